@@ -1,0 +1,20 @@
+// Entry of every GoogleTest program: a QApplication (offscreen under CTest) and an app home of its own,
+// so that no test touches the user's files.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // Chromium refuses to start its sandbox as root; only then is it turned off.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("TIDEWELL_HOME"))
+        qputenv("TIDEWELL_HOME", home.path().toUtf8());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
