@@ -1,5 +1,7 @@
 #include "Platform/UI/Font.h"
 #include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
 
 namespace kit {
 
