@@ -1,0 +1,84 @@
+#include "Platform/Foundation/Bundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <mutex>
+
+namespace kit {
+namespace {
+
+std::mutex bundleMutex;
+std::unique_ptr<Bundle> mainBundle;
+
+QString executableFolder()
+{
+    // Works before any QCoreApplication exists, which start-up needs.
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(exe).absolutePath();
+}
+
+QString withoutTrailingSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+Bundle& Bundle::main()
+{
+    std::lock_guard lock(bundleMutex);
+    if (!mainBundle)
+        mainBundle.reset(new Bundle(executableFolder()));
+    return *mainBundle;
+}
+
+void Bundle::setMainBundlePath(const QString& path)
+{
+    std::lock_guard lock(bundleMutex);
+    const QString absolute = withoutTrailingSlash(QFileInfo(path).absoluteFilePath());
+    if (mainBundle)
+        mainBundle->m_path = absolute;
+    else
+        mainBundle.reset(new Bundle(absolute));
+}
+
+QString Bundle::bundlePath() const
+{
+    return m_path;
+}
+
+QString Bundle::resourcePath() const
+{
+    return m_path;
+}
+
+QString Bundle::privateFrameworksPath() const
+{
+    return m_path + QStringLiteral("/Frameworks");
+}
+
+std::optional<QString> Bundle::pathForResource(const QString& name, const QString& type) const
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    QString path = m_path + u'/' + name;
+    if (!type.isEmpty())
+        path += u'.' + type;
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QUrl> Bundle::urlForResource(const QString& name, const QString& extension) const
+{
+    const auto path = pathForResource(name, extension);
+    if (!path)
+        return std::nullopt;
+    return QUrl::fromLocalFile(*path);
+}
+
+} // namespace kit
