@@ -1,0 +1,95 @@
+#include "Extensions/StringExtensions.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The text in canonical decomposition, built segment by segment (a segment is a starter and the
+// combining marks after it), with the offsets where each segment begins in both forms.
+struct Decomposed {
+    QString text;
+    std::vector<std::pair<qsizetype, qsizetype>> boundaries; // (offset in text, offset in original)
+};
+
+Decomposed decompose(const QString& original)
+{
+    Decomposed result;
+    qsizetype segmentStart = 0;
+    auto flush = [&](qsizetype end) {
+        if (end == segmentStart)
+            return;
+        result.boundaries.emplace_back(result.text.size(), segmentStart);
+        result.text += original.mid(segmentStart, end - segmentStart).normalized(QString::NormalizationForm_D);
+        segmentStart = end;
+    };
+    for (qsizetype i = 0; i < original.size();) {
+        char32_t codePoint = original.at(i).unicode();
+        qsizetype width = 1;
+        if (original.at(i).isHighSurrogate() && i + 1 < original.size() && original.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(original.at(i), original.at(i + 1));
+            width = 2;
+        }
+        if (QChar::combiningClass(codePoint) == 0)
+            flush(i);
+        i += width;
+    }
+    flush(original.size());
+    result.boundaries.emplace_back(result.text.size(), original.size());
+    return result;
+}
+
+std::optional<qsizetype> originalOffset(const Decomposed& decomposed, qsizetype offset)
+{
+    const auto found = std::lower_bound(decomposed.boundaries.begin(), decomposed.boundaries.end(), offset,
+                                        [](const auto& boundary, qsizetype value) { return boundary.first < value; });
+    if (found == decomposed.boundaries.end() || found->first != offset)
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace
+
+QString replacingFirstOccurrence(const QString& text, const QString& target, const QString& replacement)
+{
+    if (target.isEmpty())
+        return text;
+    if (isAscii(text) && isAscii(target)) {
+        const qsizetype at = text.indexOf(target);
+        if (at < 0)
+            return text;
+        return QString(text).replace(at, target.size(), replacement);
+    }
+    const Decomposed haystack = decompose(text);
+    const QString needle = target.normalized(QString::NormalizationForm_D);
+    for (qsizetype at = haystack.text.indexOf(needle); at >= 0; at = haystack.text.indexOf(needle, at + 1)) {
+        const auto start = originalOffset(haystack, at);
+        const auto end = originalOffset(haystack, at + needle.size());
+        if (start && end)
+            return QString(text).replace(*start, *end - *start, replacement);
+    }
+    return text;
+}
+
+char* cValue(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    auto* copy = static_cast<char*>(std::malloc(size_t(utf8.size()) + 1));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, utf8.constData(), size_t(utf8.size()) + 1);
+    return copy;
+}

@@ -1,0 +1,55 @@
+#include "Extensions/StringExtensions.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StringExtensions, ReplacesOnlyTheFirstOccurrence)
+{
+    struct Case {
+        QString text, target, replacement, expected;
+    };
+    const QString eAcute = QString::fromUtf8("\xC3\xA9");          // precomposed
+    const QString eCombining = QString::fromUtf8("e\xCC\x81");     // e + combining acute
+    const Case cases[] = {
+        {"a-b-c", "-", "+", "a+b-c"},
+        {"#x # y", "#", "", "x # y"},
+        {"abc", "z", "+", "abc"},
+        {"abc", "", "+", "abc"},
+        {"", "a", "+", ""},
+        {"Abc abc", "abc", "X", "Abc X"},
+        {"caf" + eCombining + " caf" + eAcute, "caf" + eAcute, "tea", "tea caf" + eAcute},
+        {"x" + eAcute + "y", eCombining, "e", "xey"},
+        // "e" alone is not equivalent to an accented e: no match inside it.
+        {eCombining + "e", "e", "E", eCombining + "E"},
+        {QString::fromUtf8("\xF0\x9F\x90\x8D-\xF0\x9F\x90\x8D"), QString::fromUtf8("\xF0\x9F\x90\x8D"), "py",
+         QString::fromUtf8("py-\xF0\x9F\x90\x8D")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " / " + c.target.toStdString());
+        EXPECT_EQ(replacingFirstOccurrence(c.text, c.target, c.replacement), c.expected);
+    }
+}
+
+TEST(StringExtensions, CValueIsANewNulTerminatedUtf8Copy)
+{
+    struct Case {
+        QString text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"", std::string("\0", 1)},
+        {QString(QChar(0x00E9)), std::string("\xC3\xA9\0", 3)},
+        {"print('hi')\n", std::string("print('hi')\n\0", 13)},
+    };
+    for (const Case& c : cases) {
+        char* copy = cValue(c.text);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::string(copy, std::strlen(copy) + 1), c.bytes);
+        std::free(copy);
+    }
+}
+
+} // namespace
