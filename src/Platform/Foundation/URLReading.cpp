@@ -1,0 +1,88 @@
+#include "Platform/Foundation/URLReading.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace kit {
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 30;
+// A transfer slower than one byte per second for this long is given up.
+constexpr long kStallSeconds = 60;
+constexpr long kMaxRedirects = 10;
+constexpr curl_off_t kMaxBodyBytes = curl_off_t(1) << 30;
+
+size_t appendToBody(char* data, size_t size, size_t count, void* body)
+{
+    auto* bytes = static_cast<QByteArray*>(body);
+    const size_t length = size * count;
+    if (qsizetype(bytes->size() + length) > qsizetype(kMaxBodyBytes))
+        return 0; // aborts the transfer
+    bytes->append(data, qsizetype(length));
+    return length;
+}
+
+std::optional<QByteArray> readHttp(const QUrl& url)
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return std::nullopt;
+    QByteArray body;
+    const QByteArray address = url.toEncoded();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // status >= 400 fails the transfer
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK)
+        return std::nullopt;
+    return body;
+}
+
+std::optional<QByteArray> readFile(const QUrl& url)
+{
+    if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
+        return std::nullopt;
+    const QString path = url.toLocalFile();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> readURL(const QUrl& url)
+{
+    if (!url.isValid())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return readHttp(url);
+    if (scheme == QLatin1String("file"))
+        return readFile(url);
+    return std::nullopt;
+}
+
+} // namespace kit

@@ -1,0 +1,15 @@
+#pragma once
+#include <QByteArray>
+#include <QUrl>
+#include <optional>
+
+namespace kit {
+
+// Reads the whole resource at `url` and returns its bytes, or nothing when it cannot be had.
+// http and https go through libcurl (redirects followed, only to http and https); an HTTP status of
+// 400 or above, a refused or broken connection, or a transfer that stalls for a minute is a failure.
+// file: addresses read a local regular file. Any other scheme fails.
+// Synchronous: it blocks the calling thread, so call it from a worker, never from the main thread.
+std::optional<QByteArray> readURL(const QUrl& url);
+
+} // namespace kit

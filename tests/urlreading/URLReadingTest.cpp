@@ -1,0 +1,123 @@
+// The whole-resource read against a local HTTP server and local files.
+#include "LocalTestServer.h"
+#include "Platform/Foundation/URLReading.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class URLReadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        writeFile(folder.filePath("page.md"), "# Lesson 1\n\nprint('hi')\n");
+        writeFile(folder.filePath("routes.json"), R"({
+            "/book.htm?method=book": {"body": "{\"ret\": \"0\", \"data\": []}", "content_type": "application/json"},
+            "/missing": {"status": 404, "body": "<html>not here</html>", "content_type": "text/html"},
+            "/broken": {"status": 500, "body": "oops"},
+            "/moved": {"status": 302, "headers": {"Location": "/page.md"}},
+            "/to-file": {"status": 302, "headers": {"Location": "file:///etc/hostname"}},
+            "/slow": {"delay": 1.5, "body": "late but whole"}
+        })");
+        server = std::make_unique<LocalTestServer>(folder.path(), folder.filePath("routes.json"));
+        ASSERT_TRUE(server->isRunning());
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<LocalTestServer> server;
+};
+
+TEST_F(URLReadingTest, HttpRepliesGiveTheBodyOrAFailure)
+{
+    struct Case {
+        const char* path;
+        std::optional<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"/page.md", QByteArray("# Lesson 1\n\nprint('hi')\n")},
+        {"/book.htm?method=book", QByteArray(R"({"ret": "0", "data": []})")},
+        {"/moved", QByteArray("# Lesson 1\n\nprint('hi')\n")},
+        {"/missing", std::nullopt},
+        {"/no-such-file.txt", std::nullopt},
+        {"/broken", std::nullopt},
+        {"/to-file", std::nullopt}, // a redirect never leaves http
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(kit::readURL(server->url(QString::fromLatin1(c.path))), c.expected);
+    }
+}
+
+TEST_F(URLReadingTest, EmptyBodyIsASuccess)
+{
+    writeFile(folder.filePath("empty.txt"), {});
+    const auto body = kit::readURL(server->url("/empty.txt"));
+    ASSERT_TRUE(body.has_value());
+    EXPECT_TRUE(body->isEmpty());
+}
+
+TEST(URLReading, ConnectionRefusedIsAFailure)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    EXPECT_FALSE(kit::readURL(QUrl(QStringLiteral("http://127.0.0.1:%1/index.htm").arg(port))).has_value());
+}
+
+TEST(URLReading, FileAddresses)
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("lesson.py"), "print('ok')\n");
+    QDir(folder.path()).mkdir("sub");
+
+    EXPECT_EQ(kit::readURL(QUrl::fromLocalFile(folder.filePath("lesson.py"))), QByteArray("print('ok')\n"));
+    EXPECT_FALSE(kit::readURL(QUrl::fromLocalFile(folder.filePath("absent.py"))).has_value());
+    EXPECT_FALSE(kit::readURL(QUrl::fromLocalFile(folder.filePath("sub"))).has_value());
+    EXPECT_FALSE(kit::readURL(QUrl(QStringLiteral("ftp://127.0.0.1/x"))).has_value());
+    EXPECT_FALSE(kit::readURL(QUrl()).has_value());
+}
+
+// A slow read on a worker leaves the main thread's event loop running.
+TEST_F(URLReadingTest, ReadOnAWorkerLeavesTheMainThreadResponsive)
+{
+    std::atomic<bool> readDone = false;
+    std::optional<QByteArray> body;
+    std::thread worker([&] {
+        body = kit::readURL(server->url("/slow"));
+        readDone = true;
+    });
+
+    int ticksDuringRead = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!readDone)
+            ++ticksDuringRead;
+    });
+    ticker.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readDone.load(); }, 30000));
+    worker.join();
+
+    EXPECT_EQ(body, QByteArray("late but whole"));
+    // The server waits 1.5 s; a free main thread ticks many times meanwhile.
+    EXPECT_GE(ticksDuringRead, 5);
+}
+
+} // namespace
