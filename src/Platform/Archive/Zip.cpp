@@ -1,0 +1,265 @@
+#include "Platform/Archive/Zip.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace kit {
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
+
+QString quoted(const QString& text) { return QStringLiteral("“%1”").arg(text); }
+
+QString libzipText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString openErrorText(const QString& archivePath, int code)
+{
+    const QString name = quoted(QFileInfo(archivePath).fileName());
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("The file %1 is not a zip archive.").arg(name);
+    case ZIP_ER_NOENT:
+        return QStringLiteral("The file %1 does not exist.").arg(name);
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+        return QStringLiteral("The file %1 could not be read.").arg(name);
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return QStringLiteral("The zip archive %1 is damaged.").arg(name);
+    default:
+        return QStringLiteral("The zip archive %1 could not be opened: %2.").arg(name, libzipText(code));
+    }
+}
+
+QString entryErrorText(const QString& entry, int code)
+{
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+        return QStringLiteral("The entry %1 is encrypted and needs a password.").arg(quoted(entry));
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("The password does not open the entry %1.").arg(quoted(entry));
+    case ZIP_ER_CRC:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_EOF:
+        return QStringLiteral("The entry %1 is damaged.").arg(quoted(entry));
+    default:
+        return QStringLiteral("The entry %1 could not be unpacked: %2.").arg(quoted(entry), libzipText(code));
+    }
+}
+
+// The entry's path relative to the destination, "/"-separated, or nothing when it climbs out of it.
+// Leading slashes are dropped, so an absolute name lands inside; "." components are dropped.
+std::optional<QString> relativeEntryPath(QString name)
+{
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList kept;
+    for (const QString& part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            kept << part;
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+// Whether the relative link target `pointsTo`, taken from the folder `linkFolder` (relative to the
+// destination), names a place inside the destination.
+bool staysInside(const QString& linkFolder, const QString& pointsTo)
+{
+    if (pointsTo.isEmpty() || pointsTo.startsWith(QLatin1Char('/')))
+        return false;
+    qsizetype depth = 0;
+    const QString path = linkFolder == QLatin1String(".") ? pointsTo : linkFolder + QLatin1Char('/') + pointsTo;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            --depth;
+        else if (part != QLatin1String("."))
+            ++depth;
+        if (depth < 0)
+            return false;
+    }
+    return true;
+}
+
+bool isInside(const QString& root, const QString& path)
+{
+    return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+// The Unix mode recorded for the entry, when the archive was made on Unix.
+std::optional<mode_t> unixMode(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+        return std::nullopt;
+    const mode_t mode = mode_t(attributes >> 16);
+    return mode == 0 ? std::nullopt : std::optional<mode_t>(mode);
+}
+
+// Owner may always read and write; execute bits are kept; no set-id bits, no group or other write.
+QFileDevice::Permissions saneFilePermissions(std::optional<mode_t> mode)
+{
+    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (mode && (*mode & S_IXUSR))
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return permissions;
+}
+
+class Unpacker {
+public:
+    Unpacker(zip_t* archive, QString root, bool overwrite)
+        : m_archive(archive), m_root(std::move(root)), m_overwrite(overwrite) {}
+
+    std::optional<ZipError> unpackEntry(zip_uint64_t index, const QString& name, const QString& relative)
+    {
+        if (relative.isEmpty())
+            return std::nullopt; // "/" or "./": the destination itself
+        const QString target = m_root + QLatin1Char('/') + relative;
+        const std::optional<mode_t> mode = unixMode(m_archive, index);
+        if (name.endsWith(QLatin1Char('/')) || (mode && S_ISDIR(*mode)))
+            return makeFolder(name, target);
+        if (!makeParentFolder(target))
+            return ZipError(QStringLiteral("The folder for %1 could not be created.").arg(quoted(name)));
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink()) {
+            if (!m_overwrite)
+                return std::nullopt;
+            if (existing.isDir() && !existing.isSymLink())
+                return ZipError(QStringLiteral("A folder stands where %1 belongs.").arg(quoted(name)));
+            // A link is replaced, never written through.
+            if (existing.isSymLink() && !QFile::remove(target))
+                return ZipError(QStringLiteral("%1 could not be replaced.").arg(quoted(name)));
+        }
+        if (mode && S_ISLNK(*mode))
+            return makeLink(index, name, relative, target);
+        return writeFile(index, name, target, mode);
+    }
+
+private:
+    std::optional<ZipError> makeFolder(const QString& name, const QString& target)
+    {
+        if (!makeParentFolder(target) || !QDir().mkpath(target) || !isInside(m_root, QFileInfo(target).canonicalFilePath()))
+            return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(name)));
+        return std::nullopt;
+    }
+
+    // Creates the folders above `target` and checks that, links resolved, they lie inside the root.
+    bool makeParentFolder(const QString& target)
+    {
+        const QString parent = QFileInfo(target).absolutePath();
+        return QDir().mkpath(parent) && isInside(m_root, QFileInfo(parent).canonicalFilePath());
+    }
+
+    std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, QIODevice& out)
+    {
+        EntryFile entry(zip_fopen_index(m_archive, index, 0));
+        if (!entry)
+            return ZipError(entryErrorText(name, zip_error_code_zip(zip_get_error(m_archive))));
+        char buffer[64 * 1024];
+        for (;;) {
+            const zip_int64_t count = zip_fread(entry.get(), buffer, sizeof buffer);
+            if (count < 0)
+                return ZipError(entryErrorText(name, zip_error_code_zip(zip_file_get_error(entry.get()))));
+            if (count == 0)
+                return std::nullopt;
+            if (out.write(buffer, count) != count)
+                return ZipError(QStringLiteral("%1 could not be written.").arg(quoted(name)));
+        }
+    }
+
+    std::optional<ZipError> writeFile(zip_uint64_t index, const QString& name, const QString& target,
+                                      std::optional<mode_t> mode)
+    {
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
+        if (auto error = readWhole(index, name, file)) {
+            file.cancelWriting();
+            return error;
+        }
+        if (!file.commit())
+            return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
+        QFile::setPermissions(target, saneFilePermissions(mode));
+        return std::nullopt;
+    }
+
+    // A link is made only when its target, taken from the link's own folder, stays inside the root.
+    std::optional<ZipError> makeLink(zip_uint64_t index, const QString& name, const QString& relative,
+                                     const QString& target)
+    {
+        QBuffer linkText;
+        linkText.open(QIODevice::WriteOnly);
+        if (auto error = readWhole(index, name, linkText))
+            return error;
+        const QString pointsTo = QString::fromUtf8(linkText.data());
+        if (!staysInside(QFileInfo(relative).path(), pointsTo))
+            return std::nullopt; // a link out of the folder is left out
+        if (!QFile::link(pointsTo, target))
+            return ZipError(QStringLiteral("The link %1 could not be made.").arg(quoted(name)));
+        return std::nullopt;
+    }
+
+    zip_t* m_archive;
+    QString m_root;
+    bool m_overwrite;
+};
+
+} // namespace
+
+std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString& destination, bool overwrite,
+                                       const QString& password)
+{
+    int openError = 0;
+    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    if (!archive)
+        return ZipError(openErrorText(archivePath, openError));
+    if (!password.isEmpty())
+        zip_set_default_password(archive.get(), password.toUtf8().constData());
+
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    QList<QPair<QString, QString>> entries; // name, path inside the destination
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* rawName = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = rawName ? QString::fromUtf8(rawName) : QString();
+        const std::optional<QString> relative = relativeEntryPath(name);
+        if (!relative)
+            return ZipError(QStringLiteral("The zip archive %1 was not unpacked: its entry %2 points outside the folder.")
+                                .arg(quoted(QFileInfo(archivePath).fileName()), quoted(name)));
+        entries.append({name, *relative});
+    }
+
+    if (!QDir().mkpath(destination))
+        return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(destination)));
+    const QString root = QFileInfo(destination).canonicalFilePath();
+    Unpacker unpacker(archive.get(), root, overwrite);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (auto error = unpacker.unpackEntry(zip_uint64_t(i), entries[i].first, entries[i].second))
+            return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace kit

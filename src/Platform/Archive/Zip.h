@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace kit {
+
+// Why an archive could not be unpacked, in words a person can read.
+class ZipError {
+public:
+    explicit ZipError(QString description) : m_description(std::move(description)) {}
+    const QString& localizedDescription() const { return m_description; }
+
+private:
+    QString m_description;
+};
+
+// The zip extractor.
+class Zip {
+public:
+    // Unpacks the zip archive at `archivePath` into the folder `destination` (created when missing).
+    // With `overwrite` off an existing file stays unchanged; with it on it is replaced. `password` opens
+    // encrypted entries (empty: none). Nothing is ever written outside `destination`: an archive with an
+    // entry that climbs out ("../x") is refused before anything is written, an absolute entry name
+    // ("/etc/x") is unpacked inside the folder, and a symbolic link entry is made only when it points
+    // inside the folder. Returns nothing on success, else the error.
+    static std::optional<ZipError> unzipFile(const QString& archivePath, const QString& destination,
+                                             bool overwrite, const QString& password = {});
+};
+
+} // namespace kit

@@ -1,0 +1,237 @@
+// Unpacking archives made here with libzip: overwrite flag, errors, and entries that try to leave the folder.
+#include "Platform/Archive/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+struct Entry {
+    QString name;
+    QByteArray content;       // a link's target for a link
+    mode_t mode = 0;          // 0: no Unix attributes recorded
+    QByteArray password = {}; // encrypts the entry when set
+};
+
+void makeArchive(const QString& path, const QList<Entry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Entry& entry : entries) {
+        const QByteArray name = entry.name.toUtf8();
+        zip_int64_t index;
+        if (entry.name.endsWith('/')) {
+            index = zip_dir_add(archive, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            void* copy = malloc(size_t(entry.content.size()) + 1);
+            memcpy(copy, entry.content.constData(), size_t(entry.content.size()));
+            zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(entry.content.size()), 1);
+            index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+        }
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        if (entry.mode)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(entry.mode) << 16);
+        if (!entry.password.isEmpty())
+            ASSERT_EQ(zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, entry.password.constData()), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        destination = work.filePath("Documents/lesson");
+        outside = work.filePath("outside");
+        QDir().mkpath(destination);
+        QDir().mkpath(outside);
+        archive = work.filePath("lesson.zip");
+    }
+    QString inDestination(const QString& name) const { return destination + '/' + name; }
+
+    QTemporaryDir work;
+    QString destination, outside, archive;
+};
+
+TEST_F(ZipTest, OverwriteFlagDecidesWhetherExistingFilesChange)
+{
+    struct Case {
+        bool overwrite;
+        QByteArray expectedExisting;
+    };
+    for (const Case& c : {Case{false, "old text\n"}, Case{true, "print('new')\n"}}) {
+        SCOPED_TRACE(c.overwrite ? "overwrite on" : "overwrite off");
+        QDir(destination).removeRecursively();
+        writeFile(inDestination("hello.py"), "old text\n");
+        makeArchive(archive, {{"hello.py", "print('new')\n"},
+                              {"chapter1/", {}},
+                              {"chapter1/step.py", "x = 1\n"},
+                              {"deep/er/file.txt", "deep\n"}});
+
+        const auto error = kit::Zip::unzipFile(archive, destination, c.overwrite);
+
+        ASSERT_FALSE(error.has_value()) << error->localizedDescription().toStdString();
+        EXPECT_EQ(readFile(inDestination("hello.py")), c.expectedExisting);
+        EXPECT_EQ(readFile(inDestination("chapter1/step.py")), "x = 1\n");
+        EXPECT_EQ(readFile(inDestination("deep/er/file.txt")), "deep\n");
+    }
+}
+
+TEST_F(ZipTest, ArchivesThatCannotBeOpenedGiveReadableErrors)
+{
+    const QString gzipFile = work.filePath("data.gz");
+    writeFile(gzipFile, QByteArray::fromHex("1f8b0800000000000003cb48cdc9c9e70200ee4c4e5306000000"));
+    const QString textFile = work.filePath("notes.zip");
+    writeFile(textFile, "just some words, not an archive at all\n");
+
+    struct Case {
+        QString path;
+        QString expected;
+    };
+    const Case cases[] = {
+        {gzipFile, "The file “data.gz” is not a zip archive."},
+        {textFile, "The file “notes.zip” is not a zip archive."},
+        {work.filePath("absent.zip"), "The file “absent.zip” does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto error = kit::Zip::unzipFile(c.path, destination, false);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->localizedDescription(), c.expected);
+    }
+    EXPECT_TRUE(QDir(destination).isEmpty());
+}
+
+TEST_F(ZipTest, AnEntryClimbingOutRefusesTheWholeArchive)
+{
+    for (const QString& name : {QString("../x"), QString("a/../../x"), QString("..\\x"), QString("a/../../outside/x")}) {
+        SCOPED_TRACE(name.toStdString());
+        makeArchive(archive, {{"first.py", "1\n"}, {name, "escaped\n"}});
+
+        const auto error = kit::Zip::unzipFile(archive, destination, true);
+
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->localizedDescription().contains("points outside the folder"));
+        EXPECT_FALSE(QFile::exists(work.filePath("Documents/x")));
+        EXPECT_FALSE(QFile::exists(outside + "/x"));
+        EXPECT_FALSE(QFile::exists(inDestination("first.py"))) << "nothing is written from a refused archive";
+    }
+}
+
+TEST_F(ZipTest, AnAbsoluteEntryNameIsKeptInside)
+{
+    const QString absoluteOutside = outside + "/x";
+    makeArchive(archive, {{"/etc/x", "one\n"}, {absoluteOutside, "two\n"}, {"./here.txt", "three\n"}});
+
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, true).has_value());
+
+    EXPECT_EQ(readFile(inDestination("etc/x")), "one\n");
+    EXPECT_EQ(readFile(inDestination(absoluteOutside.mid(1))), "two\n");
+    EXPECT_EQ(readFile(inDestination("here.txt")), "three\n");
+    EXPECT_FALSE(QFile::exists(absoluteOutside));
+}
+
+TEST_F(ZipTest, LinkEntriesNeverPointOut)
+{
+    writeFile(outside + "/secret.txt", "secret\n");
+    makeArchive(archive, {{"real.py", "print(1)\n"},
+                          {"inner", "real.py", S_IFLNK | 0777},
+                          {"sub/up", "../real.py", S_IFLNK | 0777},
+                          {"escape", "../../outside/secret.txt", S_IFLNK | 0777},
+                          {"absolute", (outside + "/secret.txt").toUtf8(), S_IFLNK | 0777}});
+
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, false).has_value());
+
+    EXPECT_EQ(QFileInfo(inDestination("inner")).symLinkTarget(), inDestination("real.py"));
+    EXPECT_EQ(readFile(inDestination("sub/up")), "print(1)\n");
+    EXPECT_FALSE(QFileInfo(inDestination("escape")).exists() || QFileInfo(inDestination("escape")).isSymLink());
+    EXPECT_FALSE(QFileInfo(inDestination("absolute")).exists() || QFileInfo(inDestination("absolute")).isSymLink());
+}
+
+TEST_F(ZipTest, NothingIsWrittenThroughAnExistingLinkThatLeavesTheFolder)
+{
+    ASSERT_TRUE(QFile::link(outside, inDestination("shortcut")));
+    writeFile(outside + "/kept.txt", "kept\n");
+    ASSERT_TRUE(QFile::link(outside + "/kept.txt", inDestination("kept.txt")));
+    makeArchive(archive, {{"kept.txt", "replaced\n"}, {"shortcut/planted.txt", "planted\n"}});
+
+    const auto error = kit::Zip::unzipFile(archive, destination, true);
+
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(QFile::exists(outside + "/planted.txt"));
+    EXPECT_EQ(readFile(outside + "/kept.txt"), "kept\n") << "a link is replaced, not written through";
+    EXPECT_EQ(readFile(inDestination("kept.txt")), "replaced\n");
+}
+
+TEST_F(ZipTest, FileModesAreSane)
+{
+    makeArchive(archive, {{"run.sh", "#!/bin/sh\n", S_IFREG | S_ISUID | 0777},
+                          {"locked.txt", "x\n", S_IFREG | 0000},
+                          {"plain.txt", "y\n"}});
+
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, false).has_value());
+
+    auto modeOf = [&](const char* name) {
+        struct stat info {};
+        stat(QFile::encodeName(inDestination(name)).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(modeOf("run.sh"), 0755u);
+    EXPECT_EQ(modeOf("locked.txt"), 0644u);
+    EXPECT_EQ(modeOf("plain.txt"), 0644u);
+}
+
+TEST_F(ZipTest, EncryptedEntriesNeedTheirPassword)
+{
+    makeArchive(archive, {{"answer.py", "print(42)\n", 0, "tide"}});
+
+    struct Case {
+        QString password;
+        bool succeeds;
+        QString errorPart;
+    };
+    const Case cases[] = {
+        {"", false, "needs a password"},
+        {"wrong", false, "password does not open"},
+        {"tide", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        const auto error = kit::Zip::unzipFile(archive, destination, false, c.password);
+        EXPECT_EQ(!error.has_value(), c.succeeds);
+        if (error)
+            EXPECT_TRUE(error->localizedDescription().contains(c.errorPart)) << error->localizedDescription().toStdString();
+    }
+    EXPECT_EQ(readFile(inDestination("answer.py")), "print(42)\n");
+}
+
+TEST_F(ZipTest, AMissingDestinationIsCreated)
+{
+    makeArchive(archive, {{"a.py", "a\n"}});
+    const QString fresh = work.filePath("Documents/new/place");
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, fresh, false).has_value());
+    EXPECT_EQ(readFile(fresh + "/a.py"), "a\n");
+}
+
+} // namespace
