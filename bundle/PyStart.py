@@ -1,0 +1,34 @@
+# Start-up of the app's Python side, run on the interpreter thread. The app puts the path of the
+# interactive loop in place of the marker below; this file holds no other formatting directive.
+import os
+import runpy
+import site
+import sys
+import threading
+
+_loop = r"""%@"""
+if not os.path.isfile(_loop):
+    _loop = os.path.join(os.environ.get("PYTHONHOME", ""), "REPL.py")
+
+# Figures are drawn without a window; plt.show() sends them to the console.
+os.environ["MPLBACKEND"] = "module://ferncliff.mpl_backend"
+
+
+def _documents_folder():
+    home = os.environ.get("TIDEWELL_HOME")
+    if not home:
+        data = os.environ.get("XDG_DATA_HOME") or os.path.join(os.path.expanduser("~"), ".local", "share")
+        home = os.path.join(data, "Tidewell")
+    return os.path.join(home, "Documents")
+
+
+# The user's own modules and packages, after everything of the app.
+site.addsitedir(os.path.join(_documents_folder(), "site-packages"))
+
+import ferncliff.Console  # noqa: E402  (installs the per-run streams and hooks)
+import ferncliff.Completion  # noqa: E402
+
+threading.current_thread()._ferncliff_run = None
+ferncliff.Completion.warm_up()
+
+runpy.run_path(_loop, run_name="__main__")
