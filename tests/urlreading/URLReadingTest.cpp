@@ -1,5 +1,6 @@
 // The whole-resource read against a local HTTP server and local files.
 #include "LocalTestServer.h"
+#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/URLReading.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -95,13 +95,14 @@ TEST(URLReading, FileAddresses)
     EXPECT_FALSE(kit::readURL(QUrl()).has_value());
 }
 
-// A slow read on a worker leaves the main thread's event loop running.
+// A slow read on a global-queue worker leaves the main thread's event loop running.
 TEST_F(URLReadingTest, ReadOnAWorkerLeavesTheMainThreadResponsive)
 {
     std::atomic<bool> readDone = false;
     std::optional<QByteArray> body;
-    std::thread worker([&] {
-        body = kit::readURL(server->url("/slow"));
+    const QUrl slow = server->url("/slow");
+    kit::Dispatch::globalQueue(kit::QoS::Default).async([&body, &readDone, slow] {
+        body = kit::readURL(slow);
         readDone = true;
     });
 
@@ -112,8 +113,7 @@ TEST_F(URLReadingTest, ReadOnAWorkerLeavesTheMainThreadResponsive)
             ++ticksDuringRead;
     });
     ticker.start(20);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readDone.load(); }, 30000));
-    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readDone.load(); }, 30000));
 
     EXPECT_EQ(body, QByteArray("late but whole"));
     // The server waits 1.5 s; a free main thread ticks many times meanwhile.
