@@ -1,0 +1,725 @@
+#include "Platform/UI/TextView.h"
+#include "Platform/UI/TextViewImageHandler.h"
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+// The view's own copy of each attribute set, so that attributes read back exactly as they were put in
+// (a Display P3 colour stays one; a font keeps the name it was asked by).
+constexpr int attributeSetProperty = QTextFormat::UserProperty + 1;
+
+std::vector<Attributes>& attributeSets()
+{
+    static std::vector<Attributes> sets;
+    return sets;
+}
+
+int attributeSetIndex(const Attributes& attributes)
+{
+    auto& sets = attributeSets();
+    for (size_t i = sets.size(); i-- > 0;)
+        if (sets[i] == attributes)
+            return int(i);
+    sets.push_back(attributes);
+    return int(sets.size() - 1);
+}
+
+QTextCharFormat formatFor(const Attributes& attributes)
+{
+    QTextCharFormat format;
+    if (attributes.empty())
+        return format;
+    if (auto* value = findAttribute(attributes, AttributeKey::ForegroundColor))
+        format.setForeground(std::get<Color>(*value).toQColor());
+    if (auto* value = findAttribute(attributes, AttributeKey::BackgroundColor))
+        format.setBackground(std::get<Color>(*value).toQColor());
+    if (auto* value = findAttribute(attributes, AttributeKey::Font))
+        format.setFont(std::get<Font>(*value).toQFont(), QTextCharFormat::FontPropertiesAll);
+    format.setProperty(attributeSetProperty, attributeSetIndex(attributes));
+    return format;
+}
+
+Attributes attributesOf(const QTextCharFormat& format)
+{
+    if (format.hasProperty(attributeSetProperty)) {
+        const int index = format.intProperty(attributeSetProperty);
+        if (index >= 0 && size_t(index) < attributeSets().size())
+            return attributeSets()[size_t(index)];
+    }
+    Attributes attributes;
+    const auto colorOf = [](const QBrush& brush) {
+        const QColor c = brush.color().toRgb();
+        return Color::srgb(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+    };
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        attributes.emplace_back(AttributeKey::ForegroundColor, colorOf(format.foreground()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        attributes.emplace_back(AttributeKey::BackgroundColor, colorOf(format.background()));
+    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize)) {
+        const QFont font = format.font();
+        if (auto named = Font::named(font.family(), font.pointSizeF()))
+            attributes.emplace_back(AttributeKey::Font, *named);
+    }
+    return attributes;
+}
+
+QString plainFromSelection(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+}
+
+int nextImageNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+} // namespace
+
+TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // The view keeps its own undo steps, so that undo is asked about like any other change and
+    // attribute changes are never undone.
+    document()->setUndoRedoEnabled(false);
+    setUndoRedoEnabled(false);
+    setAcceptDrops(false);
+    setTabChangesFocus(false);
+    m_imageHandler = new TextViewImageHandler(this);
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_imageHandler);
+
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextView::noticeSelection);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TextView::noticeSelection);
+    connect(document(), &QTextDocument::contentsChange, this, &TextView::noticeContentsChange);
+    const auto scrolled = [this] {
+        if (m_delegate)
+            m_delegate->textViewDidScroll(this);
+    };
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+}
+
+TextView::~TextView() = default;
+
+// ----- text and selection
+
+QString TextView::text() const
+{
+    return plainFromSelection(document()->toRawText());
+}
+
+void TextView::setText(const QString& text)
+{
+    ++m_internalChanges;
+    setPlainText(text);
+    --m_internalChanges;
+    m_undoManager.removeAllActions();
+    noticeSelection();
+}
+
+qsizetype TextView::length() const { return document()->characterCount() - 1; }
+
+std::optional<QString> TextView::textIn(TextRange range) const
+{
+    if (range.location < 0 || range.length < 0 || range.end() > length())
+        return std::nullopt;
+    if (range.length == 0)
+        return QString();
+    return plainFromSelection(cursorFor(range).selectedText());
+}
+
+TextRange TextView::selectedRange() const
+{
+    const QTextCursor cursor = textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void TextView::setSelectedRange(TextRange range)
+{
+    setTextCursor(cursorFor(clamped(range)));
+}
+
+TextRange TextView::clamped(TextRange range) const
+{
+    const qsizetype size = length();
+    const qsizetype from = std::clamp<qsizetype>(range.location, 0, size);
+    const qsizetype to = std::clamp<qsizetype>(range.location + std::max<qsizetype>(range.length, 0), from, size);
+    return {from, to - from};
+}
+
+QTextCursor TextView::cursorFor(TextRange range) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(int(range.location));
+    cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// ----- editing
+
+void TextView::edit(TextRange range, const QString& replacement, Origin origin)
+{
+    range = clamped(range);
+    QTextCursor cursor = cursorFor(range);
+    const QString removed = range.length ? plainFromSelection(cursor.selectedText()) : QString();
+    ++m_internalChanges;
+    // New text carries no stored attributes; it does not take over a neighbour's background.
+    if (replacement.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(replacement, QTextCharFormat());
+    --m_internalChanges;
+    const qsizetype insertedLength = cursor.position() - range.location;
+    if (origin != Origin::Replay)
+        m_undoManager.recordEdit(range.location, removed, textIn({range.location, insertedLength}).value_or(QString()),
+                                 origin == Origin::Typed);
+    const QSignalBlocker blocker(this);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    noticeSelection();
+    if (m_delegate)
+        m_delegate->textViewDidChange(this);
+}
+
+void TextView::insertText(const QString& text) { edit(selectedRange(), text, Origin::Program); }
+
+void TextView::replace(TextRange range, const QString& text) { edit(range, text, Origin::Program); }
+
+bool TextView::askToChange(TextRange range, const QString& replacement)
+{
+    return !m_delegate || m_delegate->textViewShouldChangeText(this, range, replacement);
+}
+
+void TextView::applyReplayedEdit(TextRange range, const QString& replacement)
+{
+    edit(range, replacement, Origin::Replay);
+}
+
+void TextView::userChange(TextRange range, const QString& replacement)
+{
+    if (isReadOnly())
+        return;
+    range = clamped(range);
+    if (askToChange(range, replacement))
+        edit(range, replacement, Origin::Typed);
+}
+
+bool TextView::deleteByKey(QKeyEvent* event)
+{
+    QTextCursor cursor = textCursor();
+    const bool backspace = event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier);
+    const bool forward = event->matches(QKeySequence::Delete);
+    QTextCursor::MoveOperation move;
+    if (backspace)
+        move = QTextCursor::PreviousCharacter;
+    else if (forward)
+        move = QTextCursor::NextCharacter;
+    else if (event->matches(QKeySequence::DeleteStartOfWord))
+        move = QTextCursor::PreviousWord;
+    else if (event->matches(QKeySequence::DeleteEndOfWord))
+        move = QTextCursor::EndOfWord;
+    else if (event->matches(QKeySequence::DeleteEndOfLine))
+        move = QTextCursor::EndOfBlock;
+    else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        move = QTextCursor::NoMove;
+    } else
+        return false;
+    if (!cursor.hasSelection() && move != QTextCursor::NoMove)
+        cursor.movePosition(move, QTextCursor::KeepAnchor);
+    const TextRange range{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    if (range.length > 0)
+        userChange(range, QString());
+    return true;
+}
+
+void TextView::cutSelection()
+{
+    const TextRange range = selectedRange();
+    if (range.length == 0 || isReadOnly())
+        return;
+    const QString text = textIn(range).value_or(QString());
+    if (!askToChange(range, QString()))
+        return;
+    QApplication::clipboard()->setText(text);
+    edit(range, QString(), Origin::Typed);
+}
+
+void TextView::pasteClipboard()
+{
+    if (const QMimeData* data = QApplication::clipboard()->mimeData())
+        insertFromMimeData(data);
+}
+
+void TextView::deleteSelection()
+{
+    const TextRange range = selectedRange();
+    if (range.length > 0)
+        userChange(range, QString());
+}
+
+void TextView::keyPressEvent(QKeyEvent* event)
+{
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->matches(QKeySequence::Undo))
+        m_undoManager.undo();
+    else if (event->matches(QKeySequence::Redo))
+        m_undoManager.redo();
+    else if (event->matches(QKeySequence::Cut))
+        cutSelection();
+    else if (event->matches(QKeySequence::Paste))
+        pasteClipboard();
+    else if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator))
+        userChange(selectedRange(), QStringLiteral("\n"));
+    else if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        userChange(selectedRange(), QStringLiteral("\t"));
+    else if (deleteByKey(event))
+        ;
+    else {
+        const QString text = event->text();
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        const bool printable = !text.isEmpty()
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+        if (printable && !command)
+            userChange(selectedRange(), text);
+        else
+            QPlainTextEdit::keyPressEvent(event); // moving, selecting, copying
+    }
+}
+
+void TextView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty() || isReadOnly()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    TextRange range = selectedRange();
+    if (event->replacementLength() > 0 && range.length == 0)
+        range = clamped({range.location + event->replacementStart(), event->replacementLength()});
+    userChange(range, event->commitString());
+    // The composing text, if any, is shown by the base class; it is not part of the text yet.
+    QInputMethodEvent preedit(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&preedit);
+}
+
+void TextView::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText() || isReadOnly())
+        return;
+    userChange(selectedRange(), source->text());
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    // The standard actions that change the text go through this view, so that the delegate is asked.
+    const auto reroute = [&](const char* name, auto slot, bool enabled) {
+        if (auto* action = menu->findChild<QAction*>(QString::fromLatin1(name))) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, slot);
+            action->setEnabled(enabled);
+        }
+    };
+    const bool editable = !isReadOnly();
+    const bool selection = selectedRange().length > 0;
+    reroute("edit-undo", [this] { m_undoManager.undo(); }, editable && m_undoManager.canUndo());
+    reroute("edit-redo", [this] { m_undoManager.redo(); }, editable && m_undoManager.canRedo());
+    reroute("edit-cut", [this] { cutSelection(); }, editable && selection);
+    reroute("edit-paste", [this] { pasteClipboard(); }, editable && QApplication::clipboard()->mimeData()
+                                                             && QApplication::clipboard()->mimeData()->hasText());
+    reroute("edit-delete", [this] { deleteSelection(); }, editable && selection);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// ----- notifications
+
+void TextView::noticeSelection()
+{
+    const TextRange range = selectedRange();
+    if (range == m_lastSelection)
+        return;
+    m_lastSelection = range;
+    if (m_delegate)
+        m_delegate->textViewDidChangeSelection(this);
+}
+
+void TextView::noticeContentsChange(int, int removed, int added)
+{
+    // Only the view's own edits are known to the undo manager; a change made past it (the base
+    // class moving dragged text, say) leaves the undo steps without meaning.
+    if (m_internalChanges > 0 || removed == added)
+        return;
+    m_undoManager.removeAllActions();
+    if (m_delegate)
+        m_delegate->textViewDidChange(this);
+}
+
+// ----- first responder
+
+void TextView::beginEditing()
+{
+    if (m_editing || isReadOnly())
+        return;
+    m_editing = true;
+    if (m_delegate)
+        m_delegate->textViewDidBeginEditing(this);
+}
+
+void TextView::endEditing()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    if (m_delegate)
+        m_delegate->textViewDidEndEditing(this);
+}
+
+bool TextView::becomeFirstResponder()
+{
+    if (m_firstResponder)
+        return true;
+    if (!isReadOnly() && m_delegate && !m_delegate->textViewShouldBeginEditing(this))
+        return false;
+    m_firstResponder = true;
+    setFocus(Qt::OtherFocusReason);
+    beginEditing();
+    return true;
+}
+
+bool TextView::resignFirstResponder()
+{
+    if (!m_firstResponder)
+        return true;
+    m_firstResponder = false;
+    if (hasFocus())
+        clearFocus();
+    endEditing();
+    return true;
+}
+
+void TextView::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (m_firstResponder)
+        return;
+    if (!isReadOnly() && m_delegate && !m_delegate->textViewShouldBeginEditing(this)) {
+        clearFocus();
+        return;
+    }
+    m_firstResponder = true;
+    beginEditing();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    // A popup menu or another window taking the focus for a moment does not end editing.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    m_firstResponder = false;
+    endEditing();
+}
+
+// ----- tokenizer
+
+std::optional<TextRange> TextView::enclosingWordRange(qsizetype position) const
+{
+    if (position <= 0 || position > length())
+        return std::nullopt;
+    const QTextBlock block = document()->findBlock(int(position - 1));
+    const QString line = block.text();
+    const qsizetype offset = position - block.position();
+    if (offset <= 0 || !isWordCharacter(line.at(offset - 1)))
+        return std::nullopt;
+    qsizetype start = offset - 1;
+    while (start > 0 && isWordCharacter(line.at(start - 1)))
+        --start;
+    qsizetype end = offset;
+    while (end < line.size() && isWordCharacter(line.at(end)))
+        ++end;
+    return TextRange{block.position() + start, end - start};
+}
+
+std::optional<TextRange> TextView::enclosingLineRange(qsizetype position) const
+{
+    if (position < 0 || position > length())
+        return std::nullopt;
+    const QTextBlock block = document()->findBlock(int(position));
+    if (!block.isValid())
+        return std::nullopt;
+    return TextRange{block.position(), block.length() - 1};
+}
+
+std::vector<TextRange> TextView::lineRanges() const
+{
+    std::vector<TextRange> ranges;
+    ranges.reserve(size_t(document()->blockCount()));
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        ranges.push_back({block.position(), block.length() - 1});
+    return ranges;
+}
+
+// ----- attributes
+
+void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextRange range)
+{
+    range = clamped(range);
+    if (range.length == 0)
+        return;
+    ++m_internalChanges;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    // Each stretch keeps its other attributes; this one is set or replaced.
+    for (qsizetype position = range.location; position < range.end();) {
+        const QTextBlock block = document()->findBlock(int(position));
+        qsizetype stretchEnd = std::min<qsizetype>(range.end(), block.position() + block.length());
+        Attributes attributes;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
+                stretchEnd = std::min<qsizetype>(stretchEnd, fragment.position() + fragment.length());
+                attributes = attributesOf(fragment.charFormat());
+                break;
+            }
+        }
+        std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
+        attributes.emplace_back(key, value);
+        cursor.setPosition(int(position));
+        cursor.setPosition(int(stretchEnd), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formatFor(attributes));
+        position = stretchEnd;
+    }
+    cursor.endEditBlock();
+    --m_internalChanges;
+}
+
+void TextView::removeAttribute(AttributeKey key, TextRange range)
+{
+    range = clamped(range);
+    if (range.length == 0)
+        return;
+    ++m_internalChanges;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    for (qsizetype position = range.location; position < range.end();) {
+        const QTextBlock block = document()->findBlock(int(position));
+        qsizetype stretchEnd = std::min<qsizetype>(range.end(), block.position() + block.length());
+        QTextCharFormat format;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
+                stretchEnd = std::min<qsizetype>(stretchEnd, fragment.position() + fragment.length());
+                format = fragment.charFormat();
+                break;
+            }
+        }
+        if (!format.isImageFormat()) {
+            Attributes attributes = attributesOf(format);
+            std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
+            cursor.setPosition(int(position));
+            cursor.setPosition(int(stretchEnd), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(formatFor(attributes));
+        }
+        position = stretchEnd;
+    }
+    cursor.endEditBlock();
+    --m_internalChanges;
+}
+
+static QTextCharFormat storedFormatAt(const QTextDocument* document, qsizetype position)
+{
+    const QTextBlock block = document->findBlock(int(position));
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (position >= fragment.position() && position < fragment.position() + fragment.length())
+            return fragment.charFormat();
+    }
+    return {};
+}
+
+Attributes TextView::attributesAt(qsizetype position) const
+{
+    if (position < 0 || position >= length())
+        return {};
+    return attributesOf(storedFormatAt(document(), position));
+}
+
+QTextCharFormat TextView::displayedFormatAt(qsizetype position) const
+{
+    if (position < 0 || position >= length())
+        return {};
+    QTextCharFormat format = storedFormatAt(document(), position);
+    const QTextBlock block = document()->findBlock(int(position));
+    const qsizetype offset = position - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (offset >= range.start && offset < range.start + range.length)
+            format.merge(range.format);
+    return format;
+}
+
+// ----- attributed text
+
+AttributedString TextView::attributedText() const
+{
+    AttributedString result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isImageFormat()) {
+                const QImage image = document()->resource(QTextDocument::ImageResource,
+                                                          QUrl(format.toImageFormat().name())).value<QImage>();
+                for (int i = 0; i < fragment.length(); ++i)
+                    result.append(AttributedString::attachment(image));
+            } else {
+                result.append(AttributedString(plainFromSelection(fragment.text()), attributesOf(format)));
+            }
+        }
+        if (block.next().isValid())
+            result.append(AttributedString(QStringLiteral("\n")));
+    }
+    return result;
+}
+
+void TextView::setAttributedText(const AttributedString& text)
+{
+    setText(QString());
+    appendAttributedText(text);
+    m_undoManager.removeAllActions();
+}
+
+static void insertAttributed(QTextDocument* document, QTextCursor& cursor, const AttributedString& text)
+{
+    qsizetype offset = 0;
+    for (const AttributedString::Run& run : text.runs()) {
+        if (run.image) {
+            const QUrl name(QStringLiteral("kit-image:%1").arg(nextImageNumber()));
+            document->addResource(QTextDocument::ImageResource, name, QVariant(*run.image));
+            QTextImageFormat format;
+            format.setName(name.toString());
+            cursor.insertImage(format);
+        } else {
+            cursor.insertText(text.string().mid(offset, run.length), formatFor(run.attributes));
+        }
+        offset += run.length;
+    }
+}
+
+void TextView::appendAttributedText(const AttributedString& text)
+{
+    ++m_internalChanges;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    insertAttributed(document(), cursor, text);
+    --m_internalChanges;
+}
+
+void TextView::replaceAttributedText(TextRange range, const AttributedString& text)
+{
+    range = clamped(range);
+    ++m_internalChanges;
+    QTextCursor cursor = cursorFor(range);
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertAttributed(document(), cursor, text);
+    cursor.endEditBlock();
+    --m_internalChanges;
+    m_undoManager.removeAllActions();
+}
+
+// ----- scrolling, insets, appearance
+
+void TextView::scrollRangeToVisible(TextRange range)
+{
+    range = clamped(range);
+    const QTextCursor saved = textCursor();
+    const QSignalBlocker blocker(this);
+    QTextCursor cursor(document());
+    cursor.setPosition(int(range.end()));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    cursor.setPosition(int(range.location));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    setTextCursor(saved);
+}
+
+void TextView::scrollToBottom()
+{
+    const qsizetype size = length();
+    if (size == 0)
+        return;
+    scrollRangeToVisible({size - 1, 1});
+}
+
+void TextView::setContentInset(const QMarginsF& inset)
+{
+    m_contentInset = inset;
+    applyMargins();
+}
+
+void TextView::applyMargins()
+{
+    const QMargins margins = m_contentInset.toMargins();
+    setViewportMargins(std::max(0, margins.left()), std::max(0, margins.top()), std::max(0, margins.right()),
+                       std::max(0, margins.bottom()));
+}
+
+void TextView::setEditable(bool editable)
+{
+    setReadOnly(!editable);
+    setTextInteractionFlags(editable ? Qt::TextEditorInteraction
+                                     : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!editable)
+        endEditing();
+}
+
+void TextView::setTextColor(const Color& color)
+{
+    m_textColor = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, color.toQColor());
+    setPalette(palette);
+}
+
+std::vector<TextView::VisibleLine> TextView::visibleLines() const
+{
+    std::vector<VisibleLine> lines;
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    const qreal bottom = viewport()->height();
+    while (block.isValid() && top <= bottom) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.isVisible())
+            lines.push_back({block.blockNumber(), top, height});
+        top += height;
+        block = block.next();
+    }
+    return lines;
+}
+
+} // namespace kit
