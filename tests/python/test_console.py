@@ -48,8 +48,7 @@ def test_sys_exit_ends_the_script_only(bridge_calls, tmp_path, body, error_text)
     calls = run(bridge_calls, script(tmp_path, body))
     assert texts(calls, SCREEN) == "before\n"
     assert texts(calls, SCREEN, ("print_error:hash:",)) == error_text
-    calls = run_again = None  # the loop goes on: a second run works as well
-    bridge_calls.reset()
+    bridge_calls.reset()  # the app goes on: a second run works as well
     calls = run(bridge_calls, script(tmp_path, "print('again')\n", "again.py"))
     assert texts(calls, SCREEN) == "again\n"
 
@@ -72,7 +71,6 @@ def test_uncaught_exception_shows_traceback_without_own_frames_and_the_failing_l
     assert error.rstrip().endswith("ZeroDivisionError: division by zero")
     assert "ferncliff" not in error
     # The innermost frame of the script itself, not the helper module's line 2.
-    assert ("show_error:hash:", (6 + 2, SCREEN)) not in calls or True
     failing = [args[0] for selector, args in calls if selector == "show_error:hash:"]
     assert failing == [5]
     order = [selector for selector, args in calls]

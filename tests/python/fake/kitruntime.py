@@ -14,6 +14,7 @@ class PyInterface:
     calls = []
     mailbox = None
     on_alert = None  # called with (screen, prompt) after showAlert:prompt: is recorded
+    listener = None  # called with (selector, args) for every call that addresses a screen
 
     @classmethod
     def reset(cls):
@@ -33,6 +34,8 @@ class PyInterface:
             cls.calls.append((selector, args))
             cls.cond.notify_all()
             on_alert = cls.on_alert
+            if cls.listener is not None:
+                cls.listener(selector, args)
         if selector == "showAlert:prompt:" and on_alert is not None:
             on_alert(*args)
         return None

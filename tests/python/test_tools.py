@@ -1,0 +1,87 @@
+import os
+
+import pytest
+
+import ferncliff.Command as command
+from ferncliff.Completion import complete, suggestForCode
+from conftest import stopped, texts
+
+SCREEN = 5
+
+
+def candidates(source):
+    names, completions, kinds = complete(source)
+    return {name: (completion, kind) for name, completion, kind in zip(names, completions, kinds)}
+
+
+@pytest.mark.parametrize("source, name, completion, kind", [
+    ("import o", "os", "s", "module"),
+    ("pri", "print", "nt", "function"),
+    ("x = 1\nx.bit_l", "bit_length", "ength", "function"),
+    ("def f():\n    '''doc with ''' + \"\\\\\"\n    return 1\nf", "f", "", "function"),
+])
+def test_completion_offers_name_rest_and_kind(source, name, completion, kind):
+    assert candidates(source)[name] == (completion, kind)
+
+
+@pytest.mark.parametrize("source", ["", "(((", "import ", "\x00bad"])
+def test_completion_never_fails(source):
+    names, completions, kinds = complete(source)
+    assert len(names) == len(completions) == len(kinds)
+
+
+def test_completion_request_answers_the_screen(bridge_calls):
+    suggestForCode(SCREEN, "import o", "/nowhere/a.py")
+    calls = bridge_calls.wait_for(
+        lambda calls: any(s == "suggestForCode:suggestions:completions:typenames:" for s, a in calls))
+    (screen, names, completions, kinds), = [a for s, a in calls if s.startswith("suggestForCode")]
+    assert screen == SCREEN and "os" in names
+    assert completions[names.index("os")] == "s" and kinds[names.index("os")] == "module"
+
+
+def tool(bridge_calls, word, path):
+    command.run_command(word, path, SCREEN)
+    return bridge_calls.wait_for(stopped(SCREEN))
+
+
+def test_black_formats_the_file_in_place(bridge_calls, tmp_path):
+    path = tmp_path / "ugly.py"
+    path.write_text("x = {  'a':37,'b':42,\n'c':927}\ndef f(a,b):\n  return a+b\n")
+    calls = tool(bridge_calls, "black", str(path))
+    assert path.read_text() == 'x = {"a": 37, "b": 42, "c": 927}\n\n\ndef f(a, b):\n    return a + b\n'
+    assert [s for s, a in calls] == ["reLoadFile:", "setScriptStatus:status:"]
+    assert os.listdir(tmp_path) == ["ugly.py"]
+
+
+def test_black_keeps_a_file_it_cannot_parse(bridge_calls, tmp_path):
+    path = tmp_path / "broken.py"
+    path.write_text("def f(:\n  pass\n")
+    calls = tool(bridge_calls, "black", str(path))
+    assert path.read_text() == "def f(:\n  pass\n"
+    assert "Cannot parse" in texts(calls, SCREEN, ("print_error:hash:",))
+    assert calls[-1] == ("setScriptStatus:status:", (SCREEN, False))
+    assert os.listdir(tmp_path) == ["broken.py"]
+
+
+def test_2to3_converts_in_place_without_backup(bridge_calls, tmp_path):
+    path = tmp_path / "old.py"
+    path.write_bytes(b"# -*- coding: latin-1 -*-\nprint 'caf\xe9'\nd = {}\nif d.has_key('a'): pass\r\n")
+    calls = tool(bridge_calls, "2to3", str(path))
+    assert path.read_bytes() == b"# -*- coding: latin-1 -*-\nprint('caf\xe9')\nd = {}\nif 'a' in d: pass\r\n"
+    assert [s for s, a in calls] == ["reLoadFile:", "setScriptStatus:status:"]
+    assert os.listdir(tmp_path) == ["old.py"]
+
+
+def test_2to3_reports_what_it_cannot_parse(bridge_calls, tmp_path):
+    path = tmp_path / "bad.py"
+    path.write_text("print 'a\n")
+    calls = tool(bridge_calls, "2to3", str(path))
+    assert path.read_text() == "print 'a\n"
+    assert texts(calls, SCREEN, ("print_error:hash:",))
+    assert os.listdir(tmp_path) == ["bad.py"]
+
+
+def test_unknown_command_is_an_error_then_stopped(bridge_calls, tmp_path):
+    calls = tool(bridge_calls, "lint", str(tmp_path / "a.py"))
+    assert "lint" in texts(calls, SCREEN, ("print_error:hash:",))
+    assert [s for s, a in calls] == ["print_error:hash:", "setScriptStatus:status:"]
