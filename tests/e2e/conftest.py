@@ -55,9 +55,9 @@ def runner(tmp_path):
 
 @pytest.fixture
 def write(tmp_path):
-    """write(name, text) puts a script into the test's folder and gives its path."""
+    """write(name, text) puts a script into the test's scripts folder and gives its path."""
     def put(name, text):
-        path = tmp_path / name
+        path = tmp_path / "scripts" / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text, encoding="utf-8")
         return path
