@@ -81,9 +81,31 @@ QString plainFromSelection(QString text)
     return text;
 }
 
-bool isWordCharacter(QChar c)
+bool isWordCodePoint(char32_t c)
 {
-    return c.isLetterOrNumber() || c.isMark() || c == u'_';
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_';
+}
+
+// The length in UTF-16 units of the word character that ends at `end`, or 0 when there is none there.
+qsizetype wordCharacterBefore(const QString& line, qsizetype end)
+{
+    if (end <= 0)
+        return 0;
+    const QChar last = line.at(end - 1);
+    if (last.isLowSurrogate() && end >= 2 && line.at(end - 2).isHighSurrogate())
+        return isWordCodePoint(QChar::surrogateToUcs4(line.at(end - 2), last)) ? 2 : 0;
+    return isWordCodePoint(last.unicode()) ? 1 : 0;
+}
+
+// The same for the word character that starts at `start`.
+qsizetype wordCharacterAt(const QString& line, qsizetype start)
+{
+    if (start >= line.size())
+        return 0;
+    const QChar first = line.at(start);
+    if (first.isHighSurrogate() && start + 1 < line.size() && line.at(start + 1).isLowSurrogate())
+        return isWordCodePoint(QChar::surrogateToUcs4(first, line.at(start + 1))) ? 2 : 0;
+    return isWordCodePoint(first.unicode()) ? 1 : 0;
 }
 
 int nextImageNumber()
@@ -453,14 +475,14 @@ std::optional<TextRange> TextView::enclosingWordRange(qsizetype position) const
     const QTextBlock block = document()->findBlock(int(position - 1));
     const QString line = block.text();
     const qsizetype offset = position - block.position();
-    if (offset <= 0 || !isWordCharacter(line.at(offset - 1)))
+    if (wordCharacterBefore(line, offset) == 0)
         return std::nullopt;
-    qsizetype start = offset - 1;
-    while (start > 0 && isWordCharacter(line.at(start - 1)))
-        --start;
+    qsizetype start = offset;
+    while (qsizetype size = wordCharacterBefore(line, start))
+        start -= size;
     qsizetype end = offset;
-    while (end < line.size() && isWordCharacter(line.at(end)))
-        ++end;
+    while (qsizetype size = wordCharacterAt(line, end))
+        end += size;
     return TextRange{block.position() + start, end - start};
 }
 
@@ -656,6 +678,7 @@ void TextView::replaceAttributedText(TextRange range, const AttributedString& te
 void TextView::scrollRangeToVisible(TextRange range)
 {
     range = clamped(range);
+    // Scrolling goes by the caret; the selection is put back afterwards without scrolling again.
     const QTextCursor saved = textCursor();
     const QSignalBlocker blocker(this);
     QTextCursor cursor(document());
@@ -665,7 +688,11 @@ void TextView::scrollRangeToVisible(TextRange range)
     cursor.setPosition(int(range.location));
     setTextCursor(cursor);
     ensureCursorVisible();
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
     setTextCursor(saved);
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
 }
 
 void TextView::scrollToBottom()
