@@ -15,6 +15,17 @@ IDLE_POLL = 0.01
 BRISK_PERIOD = 2.0
 
 
+def _log_failure(what):
+    """Writes the failure to the process's standard error; nothing here may end the loop."""
+    try:
+        stream = sys.__stderr__
+        if stream is not None:
+            stream.write(what + "\n" + traceback.format_exc())
+            stream.flush()
+    except BaseException:
+        pass
+
+
 def _take_request():
     request = _PyInterface.send("userInput")
     if request is None:
@@ -27,8 +38,7 @@ def _execute(request, namespace):
     try:
         exec(compile(request, "<request>", "exec"), namespace)
     except BaseException:
-        sys.__stderr__.write("Request failed: %r\n" % (request[:200],))
-        traceback.print_exc(file=sys.__stderr__)
+        _log_failure("Request failed: %r" % (request[:200],))
 
 
 def main():
@@ -38,15 +48,15 @@ def main():
     while True:
         try:
             request = _take_request()
-        except Exception:
-            traceback.print_exc(file=sys.__stderr__)
-            request = None
-        if request is not None:
-            _execute(request, namespace)
-            last_request = time.monotonic()
-            continue
-        idle = time.monotonic() - last_request
-        time.sleep(BRISK_POLL if idle < BRISK_PERIOD else IDLE_POLL)
+            if request is not None:
+                _execute(request, namespace)
+                last_request = time.monotonic()
+                continue
+            idle = time.monotonic() - last_request
+            time.sleep(BRISK_POLL if idle < BRISK_PERIOD else IDLE_POLL)
+        except BaseException:
+            _log_failure("The interactive loop could not read the mailbox")
+            time.sleep(IDLE_POLL)
 
 
 main()
