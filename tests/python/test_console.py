@@ -187,3 +187,17 @@ def test_plt_show_sends_png_files(bridge_calls, tmp_path, monkeypatch):
         with open(image, "rb") as file:
             assert file.read(8) == b"\x89PNG\r\n\x1a\n"
     assert texts(calls, SCREEN) == "before\nafter 0\n"
+
+
+def test_stop_reports_stopped_even_when_the_script_cannot_be_interrupted(bridge_calls, tmp_path, monkeypatch):
+    from ferncliff import script as script_module
+    monkeypatch.setattr(script_module, "STOP_GRACE", 0.5)
+    # A lock acquired without a time-out waits in C, where no interruption reaches it.
+    path = script(tmp_path, "import threading\nprint('waiting', flush=True)\nthreading.Lock().acquire()\n"
+                            "lock = threading.Lock()\nlock.acquire()\nlock.acquire()\n")
+    console.run_script(path, SCREEN)
+    bridge_calls.wait_for(lambda calls: "waiting" in texts(calls, SCREEN))
+    console.stop_script(SCREEN)
+    calls = bridge_calls.wait_for(stopped(SCREEN))
+    assert statuses(calls) == [True, False]
+    assert "stopped" in texts(calls, SCREEN, ("print_warning:hash:",))
