@@ -116,6 +116,9 @@ protected:
     virtual QList<ViewController*> childrenForAppearance() const { return m_children; }
     // A child is about to go (removed or destroyed); containers drop it from their lists.
     virtual void childWillBeRemoved(ViewController* /*child*/) {}
+    // Containers place their bars and their children's views here, inside each layout pass
+    // (between viewWillLayoutSubviews and viewDidLayoutSubviews).
+    virtual void layoutChildViews() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -140,6 +143,7 @@ private:
     Appearance m_appearance = Appearance::Disappeared;
     bool m_layoutPending = false;
     bool m_inLayout = false;
+    bool m_transitionAnimated = false;
     qint64 m_hash;
 };
 

@@ -1,0 +1,17 @@
+#include "TabBarItem.h"
+
+namespace kit {
+
+void TabBarItem::setTitle(const QString& title)
+{
+    m_title = title;
+    emit changed();
+}
+
+void TabBarItem::setImage(const Image& image)
+{
+    m_image = image;
+    emit changed();
+}
+
+} // namespace kit

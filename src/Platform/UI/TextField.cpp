@@ -1,0 +1,44 @@
+#include "TextField.h"
+#include "Keyboard.h"
+
+namespace kit {
+
+TextField::TextField(QWidget* parent) : QLineEdit(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (m_delegate)
+            m_delegate->textFieldShouldReturn(this);
+    });
+}
+
+void TextField::setTextColor(const Color& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color.toQColor());
+    setPalette(p);
+}
+
+void TextField::setInputAccessoryView(QWidget* view)
+{
+    m_accessory = view;
+    Keyboard::attach(this, view);
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (!isVisible() || !isEnabled())
+        return false;
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (hasFocus())
+        clearFocus();
+    return true;
+}
+
+} // namespace kit
