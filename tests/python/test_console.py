@@ -201,3 +201,18 @@ def test_stop_reports_stopped_even_when_the_script_cannot_be_interrupted(bridge_
     calls = bridge_calls.wait_for(stopped(SCREEN))
     assert statuses(calls) == [True, False]
     assert "stopped" in texts(calls, SCREEN, ("print_warning:hash:",))
+
+
+def test_chained_exception_shows_both_tracebacks_and_the_last_failing_line(bridge_calls, tmp_path):
+    path = script(tmp_path, """
+        try:
+            {}["missing"]
+        except KeyError:
+            raise ValueError("bad value")
+    """)
+    calls = run(bridge_calls, path)
+    error = texts(calls, SCREEN, ("print_error:hash:",))
+    assert "KeyError: 'missing'" in error and "During handling of the above exception" in error
+    assert error.rstrip().endswith("ValueError: bad value")
+    assert "ferncliff" not in error and error.count("Traceback (most recent call last):") == 2
+    assert [args[0] for selector, args in calls if selector == "show_error:hash:"] == [5]
