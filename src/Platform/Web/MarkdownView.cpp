@@ -1,0 +1,80 @@
+#include "Platform/Web/MarkdownView.h"
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Web/MarkdownRenderer.h"
+#include "Platform/Web/WebPage.h"
+#include "Platform/Web/WebView.h"
+
+#include <QFile>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+
+namespace kit {
+namespace {
+
+const QString kContentMark = QStringLiteral("{{content}}");
+const QString kStylesheetMark = QStringLiteral("{{stylesheet}}");
+
+QString readText(const std::optional<QString>& path)
+{
+    if (!path)
+        return {};
+    QFile file(*path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void replaceFirst(QString& text, const QString& mark, const QString& replacement)
+{
+    const qsizetype at = text.indexOf(mark);
+    if (at >= 0)
+        text.replace(at, mark.size(), replacement);
+}
+
+} // namespace
+
+MarkdownView::MarkdownView(QWidget* parent) : QWidget(parent), m_webView(new WebView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_webView);
+
+    const std::optional<QString> templatePath = Bundle::main().pathForResource(QStringLiteral("markdown/page"), QStringLiteral("html"));
+    m_template = readText(templatePath);
+    if (templatePath && m_template.contains(kContentMark))
+        m_baseURL = QUrl::fromLocalFile(*templatePath);
+    else
+        qWarning("The bundle's Markdown page template is missing; pages show unstyled.");
+    // The stylesheet goes into the page itself, so the page needs no access to local files.
+    m_stylesheet = readText(Bundle::main().pathForResource(QStringLiteral("markdown/markdown"), QStringLiteral("css")));
+
+    // The page's address is a local file's, yet its images may come from the network. The page holds no
+    // scripts (raw HTML is left out of the text), so letting it reach remote addresses is safe.
+    m_webView->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    m_webView->setLinkPolicy([this](const QUrl& url) { return m_linkTapHandler ? m_linkTapHandler(url) : true; });
+    connect(m_webView, &WebView::loadFinished, this, [this](bool ok) {
+        if (!ok || !m_completion)
+            return;
+        const std::function<void()> completion = std::exchange(m_completion, {});
+        completion();
+    });
+}
+
+void MarkdownView::load(const QString& markdown, std::function<void()> completion)
+{
+    m_completion = std::move(completion);
+    m_webView->loadHTMLString(pageFor(markdown), m_baseURL);
+}
+
+QString MarkdownView::pageFor(const QString& markdown) const
+{
+    const QString body = markdownToHTML(markdown);
+    if (m_baseURL.isEmpty())
+        return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>%1</body></html>").arg(body);
+    // The body goes in last, so that nothing in a page's text is taken for a mark.
+    QString page = m_template;
+    replaceFirst(page, kStylesheetMark, m_stylesheet);
+    replaceFirst(page, kContentMark, body);
+    return page;
+}
+
+} // namespace kit
