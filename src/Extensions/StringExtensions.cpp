@@ -63,11 +63,16 @@ std::optional<qsizetype> originalOffset(const Decomposed& decomposed, qsizetype 
 
 } // namespace
 
-QString replacingFirstOccurrence(const QString& text, const QString& target, const QString& replacement)
+namespace {
+
+// Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as equal.
+QString replacing(const QString& text, const QString& target, const QString& replacement, bool everyOccurrence)
 {
     if (target.isEmpty())
         return text;
     if (isAscii(text) && isAscii(target)) {
+        if (everyOccurrence)
+            return QString(text).replace(target, replacement);
         const qsizetype at = text.indexOf(target);
         if (at < 0)
             return text;
@@ -75,13 +80,38 @@ QString replacingFirstOccurrence(const QString& text, const QString& target, con
     }
     const Decomposed haystack = decompose(text);
     const QString needle = target.normalized(QString::NormalizationForm_D);
-    for (qsizetype at = haystack.text.indexOf(needle); at >= 0; at = haystack.text.indexOf(needle, at + 1)) {
+    QString result;
+    qsizetype copiedUpTo = 0; // in the original text
+    for (qsizetype at = haystack.text.indexOf(needle); at >= 0;) {
         const auto start = originalOffset(haystack, at);
         const auto end = originalOffset(haystack, at + needle.size());
-        if (start && end)
-            return QString(text).replace(*start, *end - *start, replacement);
+        if (!start || !end) {
+            at = haystack.text.indexOf(needle, at + 1);
+            continue;
+        }
+        result += QStringView(text).mid(copiedUpTo, *start - copiedUpTo);
+        result += replacement;
+        copiedUpTo = *end;
+        if (!everyOccurrence)
+            break;
+        at = haystack.text.indexOf(needle, at + needle.size());
     }
-    return text;
+    if (copiedUpTo == 0)
+        return text; // nothing found
+    result += QStringView(text).mid(copiedUpTo);
+    return result;
+}
+
+} // namespace
+
+QString replacingFirstOccurrence(const QString& text, const QString& target, const QString& replacement)
+{
+    return replacing(text, target, replacement, false);
+}
+
+QString replacingOccurrences(const QString& text, const QString& target, const QString& replacement)
+{
+    return replacing(text, target, replacement, true);
 }
 
 char* cValue(const QString& text)

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <mutex>
 #include <QtGlobal>
 
 namespace kit {
@@ -12,9 +14,14 @@ QString cleanAbsolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Creates the folder the first time it is asked for (the home may change between calls in tests).
 QString ensureFolder(const QString& path)
 {
-    QDir().mkpath(path);
+    static std::mutex mutex;
+    static QSet<QString> ensured;
+    std::lock_guard lock(mutex);
+    if (!ensured.contains(path) && QDir().mkpath(path))
+        ensured.insert(path);
     return path;
 }
 
