@@ -1,3 +1,4 @@
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextView.h"
 #include <QApplication>
 #include <QClipboard>
@@ -5,6 +6,7 @@
 #include <QTextBlock>
 #include <QAbstractTextDocumentLayout>
 #include "QStringPrinting.h"
+#include <QMenu>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -207,6 +209,14 @@ TEST(TextView, UndoesAndRedoesStepsThroughTheDelegate)
     EXPECT_EQ(shown.view->text(), QString("abc\nz"));
 }
 
+TEST(TextView, TheStandardMenuHasTheEditingActionsTheViewTakesOver)
+{
+    TextView view;
+    std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    for (const char* name : {"edit-undo", "edit-redo", "edit-cut", "edit-paste", "edit-delete"})
+        EXPECT_NE(menu->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
 TEST(TextView, SettingTheTextWholeClearsUndoAndTellsNothing)
 {
     ShownTextView shown;
@@ -315,6 +325,28 @@ TEST(TextView, ReportsSelectionScrollAndEditingChanges)
     const int ends = shown.delegate.ends;
     shown.view->resignFirstResponder();
     EXPECT_EQ(shown.delegate.ends, ends + 1);
+}
+
+TEST(TextView, ShowsItsInputAccessoryViewAsTheKeyboardStripWhileEditing)
+{
+    ShownTextView shown;
+    shown.view->resignFirstResponder();
+    QWidget accessory;
+    accessory.resize(400, 36);
+    shown.view->setInputAccessoryView(&accessory);
+    EXPECT_FALSE(kit::Keyboard::isShown());
+
+    ASSERT_TRUE(shown.view->becomeFirstResponder());
+    EXPECT_TRUE(kit::Keyboard::isShown());
+    EXPECT_EQ(kit::Keyboard::currentInput(), shown.view);
+    EXPECT_EQ(accessory.parentWidget(), &shown.window);
+    EXPECT_TRUE(accessory.isVisible());
+    EXPECT_EQ(accessory.geometry().bottom(), shown.window.height() - 1);
+
+    shown.view->resignFirstResponder();
+    EXPECT_FALSE(kit::Keyboard::isShown());
+    EXPECT_FALSE(accessory.isVisible());
+    shown.view->setInputAccessoryView(nullptr);
 }
 
 TEST(TextView, ANonEditableViewRefusesTyping)

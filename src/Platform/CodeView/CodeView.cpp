@@ -68,6 +68,7 @@ void CodeView::applyThemeToViews()
     if (auto* value = findAttribute(global, AttributeKey::Font))
         font = std::get<Font>(*value).toQFont();
     m_textView->setFont(font);
+    m_textView->setTabStopDistance(4 * QFontMetricsF(font).horizontalAdvance(u' '));
 
     m_gutter->setStyle(theme.lineNumbersStyle(), theme.gutterStyle());
     m_highlighter->setTheme(theme);

@@ -1,9 +1,11 @@
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextViewImageHandler.h"
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -26,13 +28,30 @@ std::vector<Attributes>& attributeSets()
     return sets;
 }
 
+// A text that tells attribute sets apart, for finding a set again quickly.
+QString attributeSetKey(const Attributes& attributes)
+{
+    QString key;
+    for (const auto& [name, value] : attributes) {
+        key += QString::number(int(name)) + u':';
+        if (const Color* color = std::get_if<Color>(&value))
+            key += QStringLiteral("%1,%2,%3,%4,%5;").arg(int(color->space())).arg(color->red()).arg(color->green())
+                       .arg(color->blue()).arg(color->alpha());
+        else if (const Font* font = std::get_if<Font>(&value))
+            key += font->name() + u',' + QString::number(font->pointSize()) + u';';
+    }
+    return key;
+}
+
 int attributeSetIndex(const Attributes& attributes)
 {
+    static QHash<QString, int> indexes;
+    const QString key = attributeSetKey(attributes);
+    if (auto found = indexes.constFind(key); found != indexes.cend())
+        return found.value();
     auto& sets = attributeSets();
-    for (size_t i = sets.size(); i-- > 0;)
-        if (sets[i] == attributes)
-            return int(i);
     sets.push_back(attributes);
+    indexes.insert(key, int(sets.size() - 1));
     return int(sets.size() - 1);
 }
 
@@ -122,7 +141,9 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
     // attribute changes are never undone.
     document()->setUndoRedoEnabled(false);
     setUndoRedoEnabled(false);
+    // Dropped text would bypass the delegate's question.
     setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
     setTabChangesFocus(false);
     m_imageHandler = new TextViewImageHandler(this);
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_imageHandler);
@@ -402,11 +423,25 @@ void TextView::noticeContentsChange(int, int removed, int added)
 
 // ----- first responder
 
+void TextView::setInputAccessoryView(QWidget* view)
+{
+    if (view == m_inputAccessoryView)
+        return;
+    // While editing, the keyboard changes its strip at once.
+    if (m_editing)
+        Keyboard::inputDidEndEditing(this);
+    m_inputAccessoryView = view;
+    if (m_editing && view)
+        Keyboard::inputDidBeginEditing(this, view);
+}
+
 void TextView::beginEditing()
 {
     if (m_editing || isReadOnly())
         return;
     m_editing = true;
+    if (m_inputAccessoryView)
+        Keyboard::inputDidBeginEditing(this, m_inputAccessoryView);
     if (m_delegate)
         m_delegate->textViewDidBeginEditing(this);
 }
@@ -416,6 +451,7 @@ void TextView::endEditing()
     if (!m_editing)
         return;
     m_editing = false;
+    Keyboard::inputDidEndEditing(this);
     if (m_delegate)
         m_delegate->textViewDidEndEditing(this);
 }

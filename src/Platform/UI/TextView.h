@@ -94,9 +94,10 @@ public:
 
     TextViewUndoManager* undoManager() { return &m_undoManager; }
 
-    // Shown above the keyboard while this view has focus; the text view does not own it.
+    // Shown as the keyboard's strip at the bottom of the window while this view is being edited
+    // (kit::Keyboard borrows it meanwhile); the text view does not own it.
     QWidget* inputAccessoryView() const { return m_inputAccessoryView; }
-    void setInputAccessoryView(QWidget* view) { m_inputAccessoryView = view; }
+    void setInputAccessoryView(QWidget* view);
 
     bool becomeFirstResponder();
     bool resignFirstResponder();
