@@ -174,12 +174,17 @@ TEST_F(ZipTest, NothingIsWrittenThroughAnExistingLinkThatLeavesTheFolder)
     ASSERT_TRUE(QFile::link(outside, inDestination("shortcut")));
     writeFile(outside + "/kept.txt", "kept\n");
     ASSERT_TRUE(QFile::link(outside + "/kept.txt", inDestination("kept.txt")));
-    makeArchive(archive, {{"kept.txt", "replaced\n"}, {"shortcut/planted.txt", "planted\n"}});
+    for (const QString& planted : {QString("shortcut/planted.txt"), QString("shortcut/made/planted.txt"),
+                                   QString("shortcut/made/")}) {
+        SCOPED_TRACE(planted.toStdString());
+        makeArchive(archive, {{planted, "planted\n"}});
+        EXPECT_TRUE(kit::Zip::unzipFile(archive, destination, true).has_value());
+        EXPECT_FALSE(QFile::exists(outside + "/planted.txt"));
+        EXPECT_FALSE(QFile::exists(outside + "/made"));
+    }
 
-    const auto error = kit::Zip::unzipFile(archive, destination, true);
-
-    ASSERT_TRUE(error.has_value());
-    EXPECT_FALSE(QFile::exists(outside + "/planted.txt"));
+    makeArchive(archive, {{"kept.txt", "replaced\n"}});
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, true).has_value());
     EXPECT_EQ(readFile(outside + "/kept.txt"), "kept\n") << "a link is replaced, not written through";
     EXPECT_EQ(readFile(inDestination("kept.txt")), "replaced\n");
 }

@@ -140,8 +140,8 @@ public:
         const QString target = m_root + QLatin1Char('/') + relative;
         const std::optional<mode_t> mode = unixMode(m_archive, index);
         if (name.endsWith(QLatin1Char('/')) || (mode && S_ISDIR(*mode)))
-            return makeFolder(name, target);
-        if (!makeParentFolder(target))
+            return makeFolder(name, relative);
+        if (!makeFoldersInside(QFileInfo(relative).path()))
             return ZipError(QStringLiteral("The folder for %1 could not be created.").arg(quoted(name)));
         const QFileInfo existing(target);
         if (existing.exists() || existing.isSymLink()) {
@@ -159,18 +159,30 @@ public:
     }
 
 private:
-    std::optional<ZipError> makeFolder(const QString& name, const QString& target)
+    std::optional<ZipError> makeFolder(const QString& name, const QString& relative)
     {
-        if (!makeParentFolder(target) || !QDir().mkpath(target) || !isInside(m_root, QFileInfo(target).canonicalFilePath()))
+        if (!makeFoldersInside(relative))
             return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(name)));
         return std::nullopt;
     }
 
-    // Creates the folders above `target` and checks that, links resolved, they lie inside the root.
-    bool makeParentFolder(const QString& target)
+    // Creates the folders of `relative` below the root one at a time, so that none is ever made
+    // through a link that leads out: each folder on the way must, links resolved, lie inside the root.
+    bool makeFoldersInside(const QString& relative)
     {
-        const QString parent = QFileInfo(target).absolutePath();
-        return QDir().mkpath(parent) && isInside(m_root, QFileInfo(parent).canonicalFilePath());
+        QString current = m_root;
+        for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (part == QLatin1String("."))
+                continue;
+            const QString next = current + QLatin1Char('/') + part;
+            if (!QFileInfo::exists(next) && !QDir(current).mkdir(part))
+                return false;
+            const QFileInfo info(next);
+            current = info.canonicalFilePath();
+            if (!info.isDir() || !isInside(m_root, current))
+                return false;
+        }
+        return true;
     }
 
     std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, QIODevice& out)
@@ -233,7 +245,7 @@ std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString
                                        const QString& password)
 {
     int openError = 0;
-    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
     if (!archive)
         return ZipError(openErrorText(archivePath, openError));
     if (!password.isEmpty())
