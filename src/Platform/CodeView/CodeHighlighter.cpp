@@ -25,6 +25,11 @@ void CodeHighlighter::setTheme(const SourceCodeTheme& theme)
 {
     for (size_t kind = 0; kind < m_formats.size(); ++kind)
         m_formats[kind] = charFormatFor(theme.attributes(TokenKind(kind)));
+    // A placeholder is drawn as a light token that stands out on light and dark backgrounds alike,
+    // its text in the theme's placeholder colour; unless the theme gives it a background of its own.
+    QTextCharFormat& placeholder = m_formats[size_t(TokenKind::EditorPlaceholder)];
+    if (!placeholder.hasProperty(QTextFormat::BackgroundBrush))
+        placeholder.setBackground(QColor(0xB4, 0xC8, 0xEA));
 }
 
 void CodeHighlighter::highlightBlock(const QString& text)

@@ -12,6 +12,7 @@ namespace kit {
 // end of each line: after an edit only the edited lines are coloured again, and the lines after them
 // only as long as their starting state changed (an opened or closed triple-quoted string). The
 // colouring lies over the document's own attributes and never enters its text or its undo steps.
+// Editor placeholders also get a light background, so that their text shows on any theme.
 class CodeHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
