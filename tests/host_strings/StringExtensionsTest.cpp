@@ -33,6 +33,26 @@ TEST(StringExtensions, ReplacesOnlyTheFirstOccurrence)
     }
 }
 
+TEST(StringExtensions, ReplacesEveryOccurrenceWithoutSearchingReplacementsAgain)
+{
+    struct Case {
+        QString text, target, replacement, expected;
+    };
+    const QString eAcute = QString::fromUtf8("\xC3\xA9");
+    const QString eCombining = QString::fromUtf8("e\xCC\x81");
+    const Case cases[] = {
+        {"/d/a /d/b", "/d", "Documents", "Documents/a Documents/b"},
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"aaaa", "aa", "b", "bb"},
+        {"abc", "", "x", "abc"},
+        {"/h" + eAcute + "/x and /h" + eCombining + "/y", "/h" + eAcute, "H", "H/x and H/y"},
+        {QString::fromUtf8("/private文档/a 文档"), QString::fromUtf8("/private文档"), QString::fromUtf8("文档"),
+         QString::fromUtf8("文档/a 文档")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replacingOccurrences(c.text, c.target, c.replacement), c.expected) << c.text.toStdString();
+}
+
 TEST(StringExtensions, CValueIsANewNulTerminatedUtf8Copy)
 {
     struct Case {
