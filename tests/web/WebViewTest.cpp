@@ -93,6 +93,19 @@ TEST_F(LocalPreviewTest, AnImageFileIsShown)
     EXPECT_EQ(evaluate(view, "document.images.length ? document.images[0].naturalWidth : 0").toInt(), 7);
 }
 
+TEST_F(LocalPreviewTest, TextFilesOfAnyKindShowAsText)
+{
+    for (const QString& name : {QString("table.csv"), QString("big_script.py"), QString("notes.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        writeFile(folder + "/" + name, "first,line\nprint('shown')\n");
+        kit::WebView view;
+        QSignalSpy finished(&view, &kit::WebView::loadFinished);
+        view.loadFileURL(QUrl::fromLocalFile(folder + "/" + name), QUrl::fromLocalFile(folder));
+        ASSERT_TRUE(waitForLoad(finished));
+        EXPECT_TRUE(evaluate(view, "document.body ? document.body.innerText : ''").toString().contains("print('shown')"));
+    }
+}
+
 void writePdf(const QString& path, int pages)
 {
     QPdfWriter writer(path);

@@ -30,6 +30,20 @@ bool isInside(const QString& root, const QString& path)
     return path == root || path.startsWith(root + QLatin1Char('/'));
 }
 
+// The engine shows only the text types it knows and would offer any other (a script, a CSV table) as a
+// download, which a preview cannot take; such text is served as plain text.
+QByteArray contentTypeFor(const QString& path)
+{
+    static const QMimeDatabase mimeTypes;
+    const QMimeType type = mimeTypes.mimeTypeForFile(path);
+    const QString name = type.name();
+    const bool rendered = name == QLatin1String("text/html") || name == QLatin1String("application/xhtml+xml")
+        || name.startsWith(QLatin1String("image/"));
+    if (!rendered && type.inherits(QStringLiteral("text/plain")))
+        return QByteArrayLiteral("text/plain");
+    return name.toUtf8();
+}
+
 } // namespace
 
 const QByteArray& LocalFileScheme::name()
@@ -89,8 +103,7 @@ void LocalFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
-    static const QMimeDatabase mimeTypes;
-    job->reply(mimeTypes.mimeTypeForFile(*path).name().toUtf8(), file);
+    job->reply(contentTypeFor(*path), file);
 }
 
 } // namespace kit
