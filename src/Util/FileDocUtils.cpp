@@ -86,7 +86,8 @@ QList<DirInfo> FileDocUtils::getDir(const QString& folderPath)
         const QFileInfo target(path); // follows links
         if (!target.exists())
             continue;
-        entries.push_back({target.isDir(), nameSortKey(name), makeEntry(path, name, target.isDir(), locale)});
+        const bool isDir = target.isDir();
+        entries.push_back({isDir, nameSortKey(name), makeEntry(path, name, isDir, locale)});
     }
     // "dir" orders before "file": folders first.
     std::stable_sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
