@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -202,4 +203,19 @@ TEST_F(FolderListingTest, AFolderThatCannotBeReadCountsZero)
     QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].size, "0");
+}
+
+TEST(DirInfoRecord, FieldsAreVisibleAsPropertiesOfTheSameName)
+{
+    const QMetaObject& meta = DirInfo::staticMetaObject;
+    const QStringList expected{"flat", "isDir", "image", "name", "path", "pathEx", "size", "iSize", "update", "mHash"};
+    QStringList names;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        names << QString::fromLatin1(meta.property(i).name());
+    EXPECT_EQ(names, expected);
+
+    DirInfo info;
+    ASSERT_TRUE(meta.property(meta.indexOfProperty("iSize")).writeOnGadget(&info, qint64(2048)));
+    EXPECT_EQ(info.iSize, 2048);
+    EXPECT_EQ(meta.property(meta.indexOfProperty("flat")).readOnGadget(&info).toString(), QString());
 }
