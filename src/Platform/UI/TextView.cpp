@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QTimerEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -145,10 +147,13 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent)
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     setTabChangesFocus(false);
+    // The caret is drawn by this view (see caretRect), so the base class draws none.
+    setCursorWidth(0);
     m_imageHandler = new TextViewImageHandler(this);
     document()->documentLayout()->registerHandler(QTextFormat::ImageObject, m_imageHandler);
 
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextView::noticeSelection);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextView::restartCaretBlink);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TextView::noticeSelection);
     connect(document(), &QTextDocument::contentsChange, this, &TextView::noticeContentsChange);
     const auto scrolled = [this] {
@@ -394,8 +399,98 @@ void TextView::contextMenuEvent(QContextMenuEvent* event)
     reroute("edit-paste", [this] { pasteClipboard(); }, editable && QApplication::clipboard()->mimeData()
                                                              && QApplication::clipboard()->mimeData()->hasText());
     reroute("edit-delete", [this] { deleteSelection(); }, editable && selection);
+    bool separated = false;
+    for (const TextMenuItem& item : sharedMenuItems()) {
+        QObject* target = responderFor(item.action);
+        if (!target)
+            continue;
+        if (!separated)
+            menu->addSeparator();
+        separated = true;
+        const QByteArray action = item.action;
+        connect(menu->addAction(item.title), &QAction::triggered, target,
+                [target, action] { QMetaObject::invokeMethod(target, action.constData()); });
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+static std::vector<TextMenuItem>& menuItems()
+{
+    static std::vector<TextMenuItem> items;
+    return items;
+}
+
+void TextView::setSharedMenuItems(std::vector<TextMenuItem> items) { menuItems() = std::move(items); }
+
+const std::vector<TextMenuItem>& TextView::sharedMenuItems() { return menuItems(); }
+
+QObject* TextView::responderFor(const QByteArray& action) const
+{
+    const QByteArray signature = QMetaObject::normalizedSignature(action + "()");
+    const auto answers = [&](QObject* object) {
+        return object && object->metaObject()->indexOfMethod(signature.constData()) >= 0;
+    };
+    if (auto* delegate = dynamic_cast<QObject*>(m_delegate); answers(delegate))
+        return delegate;
+    for (QObject* object = parent(); object; object = object->parent())
+        if (answers(object))
+            return object;
+    return nullptr;
+}
+
+// ----- caret
+
+QRect TextView::caretRect(qsizetype position) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, length())));
+    QRect rect = cursorRect(cursor);
+    rect.setWidth(2);
+    return rect;
+}
+
+bool TextView::showsCaret() const
+{
+    return hasFocus() && (textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard));
+}
+
+void TextView::restartCaretBlink()
+{
+    m_caretOn = showsCaret();
+    const int flash = QApplication::cursorFlashTime();
+    if (m_caretOn && flash > 0)
+        m_caretBlink.start(flash / 2, this);
+    else
+        m_caretBlink.stop();
+    viewport()->update(m_drawnCaret);
+    if (m_caretOn)
+        viewport()->update(caretRect(textCursor().position()));
+}
+
+void TextView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_caretBlink.timerId()) {
+        QPlainTextEdit::timerEvent(event);
+        return;
+    }
+    m_caretOn = !m_caretOn && showsCaret();
+    viewport()->update(m_drawnCaret);
+    viewport()->update(caretRect(textCursor().position()));
+}
+
+void TextView::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    m_drawnCaret = QRect();
+    if (!m_caretOn || !showsCaret())
+        return;
+    const QRect rect = caretRect(textCursor().position());
+    if (rect.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(rect, palette().color(QPalette::Text));
+    m_drawnCaret = rect;
 }
 
 // ----- notifications
@@ -482,6 +577,7 @@ bool TextView::resignFirstResponder()
 void TextView::focusInEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusInEvent(event);
+    restartCaretBlink();
     if (m_firstResponder)
         return;
     if (!isReadOnly() && m_delegate && !m_delegate->textViewShouldBeginEditing(this)) {
@@ -495,6 +591,7 @@ void TextView::focusInEvent(QFocusEvent* event)
 void TextView::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
+    restartCaretBlink();
     // A popup menu or another window taking the focus for a moment does not end editing.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;

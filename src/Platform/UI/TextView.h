@@ -4,6 +4,7 @@
 #include "Platform/UI/TextViewDelegate.h"
 #include "Platform/UI/TextViewRange.h"
 #include "Platform/UI/TextViewUndoManager.h"
+#include <QBasicTimer>
 #include <QMarginsF>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,6 +14,14 @@
 namespace kit {
 
 class TextViewImageHandler;
+
+// An item that every text view adds to its context menu where some object answers its action: the
+// view's delegate or one of the view's ancestors, whichever first has an invokable method of that name
+// without arguments.
+struct TextMenuItem {
+    QString title;
+    QByteArray action;
+};
 
 // A scrolling, editable text. Positions and ranges count UTF-16 units, as QString does. Every change
 // the user makes (typed keys, line breaks, tabs, deletions, cut, paste, undo and redo) is first put to
@@ -105,6 +114,13 @@ public:
 
     std::vector<VisibleLine> visibleLines() const;
 
+    static void setSharedMenuItems(std::vector<TextMenuItem> items);
+    static const std::vector<TextMenuItem>& sharedMenuItems();
+
+    // Where the caret is drawn for a position, in viewport coordinates; an empty rectangle draws none.
+    // The standard caret is a thin bar before the position.
+    virtual QRect caretRect(qsizetype position) const;
+
     // The undo manager's way in: ask the delegate about a change and make it without recording it.
     bool askToChange(TextRange range, const QString& replacement);
     void applyReplayedEdit(TextRange range, const QString& replacement);
@@ -116,6 +132,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     enum class Origin { Typed, Program, Replay };
@@ -134,6 +152,9 @@ private:
     void beginEditing();
     void endEditing();
     void applyMargins();
+    QObject* responderFor(const QByteArray& action) const;
+    bool showsCaret() const;
+    void restartCaretBlink();
 
     TextViewDelegate* m_delegate = nullptr;
     TextViewUndoManager m_undoManager{*this};
@@ -147,6 +168,9 @@ private:
     int m_internalChanges = 0;   // nesting of the view's own edits of the document
     bool m_firstResponder = false;
     bool m_editing = false;
+    QBasicTimer m_caretBlink;
+    bool m_caretOn = false;
+    QRect m_drawnCaret;
 };
 
 } // namespace kit
