@@ -35,15 +35,18 @@ class Result:
 
 @pytest.fixture
 def runner(tmp_path):
-    """runner(script, *options, answers=[...]) runs the test runner with a fresh app home."""
+    """runner(script, *options, answers=[...], prepare=f) runs the test runner with a fresh app home,
+    after prepare(home) when given."""
     if not os.access(RUNNER, os.X_OK):
         pytest.skip("the test runner is not built: " + RUNNER)
     count = [0]
 
-    def run(script, *options, answers=(), timeout=180):
+    def run(script, *options, answers=(), prepare=None, timeout=180):
         count[0] += 1
         home = tmp_path / ("home%d" % count[0])
         home.mkdir()
+        if prepare is not None:
+            prepare(home)
         env = dict(os.environ, TIDEWELL_HOME=str(home), QT_QPA_PLATFORM="offscreen")
         env.pop("TIDEWELL_ICLOUD_CONTAINER", None)
         process = subprocess.run([RUNNER, *options, str(script)], input="".join(a + "\n" for a in answers),

@@ -100,10 +100,14 @@ def test_plt_show_sends_an_existing_png(runner, write):
     assert result.text() == "shown\n"
 
 
-def test_user_modules_in_documents_site_packages(runner, write, tmp_path):
-    result = runner(write("uses.py", "import os, sys\n"
-                                     "print([p for p in sys.path if p.endswith('site-packages')][-1])\n"))
-    assert result.text() == os.path.join(str(result.home), "Documents", "site-packages") + "\n"
+def test_user_modules_in_documents_site_packages(runner, write):
+    def put_module(home):
+        folder = home / "Documents" / "site-packages"
+        folder.mkdir(parents=True)
+        (folder / "my_helpers.py").write_text("GREETING = 'from my own package folder'\n")
+
+    result = runner(write("uses.py", "import my_helpers\nprint(my_helpers.GREETING)\n"), prepare=put_module)
+    assert result.text() == "from my own package folder\n"
 
 
 def test_every_bundled_package_imports(runner, write):
