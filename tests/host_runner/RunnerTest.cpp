@@ -1,0 +1,117 @@
+// The test runner as tests and benchmarks use it: a real interpreter and the bundle's Python side.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunnerResult {
+    int exitCode = -1;
+    std::vector<QJsonObject> calls;
+    QString standardError;
+};
+
+RunnerResult runner(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(TIDEWELL_BINARY_DIR "/tests/tidewell-run", arguments);
+    EXPECT_TRUE(process.waitForStarted(20000));
+    process.write(input);
+    process.closeWriteChannel();
+    RunnerResult run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "the runner did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            run.calls.push_back(QJsonDocument::fromJson(line).object());
+    run.standardError = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString script(const QTemporaryDir& dir, const char* name, const QByteArray& source)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(source);
+    return path;
+}
+
+std::vector<QJsonObject> withSelector(const RunnerResult& run, const char* selector)
+{
+    std::vector<QJsonObject> found;
+    for (const QJsonObject& call : run.calls)
+        if (call["selector"].toString() == selector)
+            found.push_back(call);
+    return found;
+}
+
+TEST(Runner, PrintsEveryBridgeCallAsJsonAndExitsWhenTheRunStops)
+{
+    QTemporaryDir dir;
+    const RunnerResult run = runner({"--timing", script(dir, "hello.py", "print('hello')\n")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    ASSERT_GE(run.calls.size(), 3u);
+    EXPECT_EQ(run.calls.front(), (QJsonObject{{"selector", "setScriptStatus:status:"}, {"args", QJsonArray{1, true}}}));
+    EXPECT_EQ(run.calls.back(), (QJsonObject{{"selector", "setScriptStatus:status:"}, {"args", QJsonArray{1, false}}}));
+    QString printed;
+    for (const QJsonObject& call : withSelector(run, "print_info:hash:"))
+        printed += call["args"][0].toString();
+    EXPECT_EQ(printed, "hello\n");
+    EXPECT_TRUE(run.standardError.contains(QRegularExpression("timing: start=\\d+ request=\\d+ last=\\d+")))
+        << run.standardError.toStdString();
+}
+
+TEST(Runner, AnswersEachPromptWithALineOfItsInput)
+{
+    QTemporaryDir dir;
+    const RunnerResult run = runner({"--hash", "-12", script(dir, "ask.py", "a = input('first? ')\nb = input()\nprint(a + '|' + b)\n")},
+                           "one\ntwo\n");
+    EXPECT_EQ(run.exitCode, 0);
+    const auto alerts = withSelector(run, "showAlert:prompt:");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0]["args"], (QJsonArray{-12, "first? "}));
+    QString printed;
+    for (const QJsonObject& call : withSelector(run, "print_info:hash:")) {
+        EXPECT_EQ(call["args"][1].toInteger(), -12);
+        printed += call["args"][0].toString();
+    }
+    EXPECT_TRUE(printed.endsWith("one|two\n")) << printed.toStdString();
+}
+
+TEST(Runner, StopsAnEndlessLoopAfterTheGivenTime)
+{
+    QTemporaryDir dir;
+    const RunnerResult run = runner({"--stop-after", "0.5", script(dir, "loop.py", "while True:\n    pass\n")});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_FALSE(run.calls.empty());
+    EXPECT_EQ(run.calls.back()["args"], (QJsonArray{1, false}));
+}
+
+TEST(Runner, ExitsWhenTheSuggestionsArrive)
+{
+    QTemporaryDir dir;
+    const RunnerResult run = runner({"--complete", "import o", script(dir, "c.py", "")});
+    EXPECT_EQ(run.exitCode, 0);
+    const auto suggestions = withSelector(run, "suggestForCode:suggestions:completions:typenames:");
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_TRUE(suggestions[0]["args"][1].toArray().contains("os"));
+}
+
+TEST(Runner, RefusesBadArguments)
+{
+    EXPECT_EQ(runner({"--hash", "x", "a.py"}).exitCode, 2);
+    EXPECT_EQ(runner({}).exitCode, 2);
+}
+
+} // namespace
