@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include "NavigationBar.h"
+#include "NavigationItem.h"
 #include "Toolbar.h"
 #include "ViewController.h"
 

@@ -8,13 +8,17 @@ void NavigationItem::adopt(QObject* object)
         return;
     if (!object->parent())
         object->setParent(this);
+    if (m_watched.contains(object))
+        return;
+    m_watched.insert(object);
     connect(object, &QObject::destroyed, this, [this, object] {
         m_left.removeAll(static_cast<BarButtonItem*>(object));
         m_right.removeAll(static_cast<BarButtonItem*>(object));
         if (m_back == object)
             m_back = nullptr;
+        m_watched.remove(object);
         emit changed();
-    }, Qt::UniqueConnection);
+    });
 }
 
 void NavigationItem::setTitle(const QString& title)

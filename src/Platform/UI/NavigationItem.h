@@ -2,6 +2,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include "BarButtonItem.h"
@@ -43,6 +44,7 @@ private:
     QList<BarButtonItem*> m_left;
     QList<BarButtonItem*> m_right;
     BarButtonItem* m_back = nullptr;
+    QSet<QObject*> m_watched;
 };
 
 } // namespace kit

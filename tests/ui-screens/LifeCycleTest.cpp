@@ -1,0 +1,129 @@
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include "Recording.h"
+
+using namespace kit;
+
+namespace {
+
+struct Shown {
+    Window window;
+    QStringList log;
+    Shown() { window.resize(800, 600); }
+    void show()
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(LifeCycle, PushedScreenAppearsInThePlatformsOrder)
+{
+    Shown s;
+    auto* root = new RecordingController("root", &s.log);
+    auto* nav = new NavigationController(root);
+    s.window.setRootViewController(nav);
+    s.show();
+    QTRY_VERIFY(entriesOf(s.log, "root").contains("didAppear"));
+    EXPECT_EQ(folded(entriesOf(s.log, "root")),
+              (QStringList{"didLoad", "willAppear", "willLayout", "didLayout", "didAppear"}));
+
+    s.log.clear();
+    QPointer<RecordingController> pushed = new RecordingController("pushed", &s.log);
+    nav->pushViewController(pushed, true);
+    QTRY_VERIFY(entriesOf(s.log, "pushed").contains("didAppear"));
+    EXPECT_EQ(folded(entriesOf(s.log, "pushed")),
+              (QStringList{"didLoad", "willAppear", "willLayout", "didLayout", "didAppear"}));
+    EXPECT_EQ(entriesOf(s.log, "root"), (QStringList{"willDisappear", "didDisappear"}));
+    // The old screen starts to go before the new one starts to come.
+    EXPECT_LT(s.log.indexOf("root.willDisappear"), s.log.indexOf("pushed.willAppear"));
+    EXPECT_EQ(pushed->navigationController(), nav);
+    EXPECT_TRUE(pushed->view()->isVisible());
+    EXPECT_FALSE(root->view()->isVisible());
+    // The pushed view fills the space under the bar.
+    EXPECT_EQ(pushed->view()->geometry(), QRect(0, NavigationBar::height, 800, 600 - NavigationBar::height));
+
+    // A resize is a layout pass, and only that.
+    s.log.clear();
+    s.window.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folded(entriesOf(s.log, "pushed")), (QStringList{"willLayout", "didLayout"}));
+
+    // The back button pops; the container made the pushed screen its own and deletes it after.
+    s.log.clear();
+    ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+    QTest::mouseClick(nav->navigationBar()->backButton(), Qt::LeftButton);
+    QTRY_VERIFY(entriesOf(s.log, "root").contains("didAppear"));
+    EXPECT_EQ(folded(entriesOf(s.log, "root")), (QStringList{"willAppear", "willLayout", "didLayout", "didAppear"}));
+    EXPECT_EQ(entriesOf(s.log, "pushed"), (QStringList{"willDisappear", "didDisappear"}));
+    QTRY_VERIFY(pushed.isNull());
+    EXPECT_EQ(nav->viewControllers(), (QList<ViewController*>{root}));
+}
+
+TEST(LifeCycle, ScreenWithAnOwnerOutlivesItsContainer)
+{
+    Shown s;
+    QObject registry;
+    auto* kept = new RecordingController("kept", &s.log);
+    kept->setParent(&registry);
+    s.window.setRootViewController(new ViewController);
+    s.show();
+
+    QPointer<NavigationController> nav = new NavigationController(kept);
+    s.window.rootViewController()->present(nav, false);
+    QTRY_VERIFY(entriesOf(s.log, "kept").contains("didAppear"));
+    nav->dismiss(false);
+    QTRY_VERIFY(nav.isNull());
+    // Still there, with its view, and free to be shown again in a new container.
+    ASSERT_NE(kept->viewIfLoaded(), nullptr);
+    EXPECT_EQ(kept->parentViewController(), nullptr);
+    auto* again = new NavigationController(kept);
+    s.window.rootViewController()->present(again, false);
+    QTRY_VERIFY(kept->window() == &s.window);
+    EXPECT_EQ(kept->navigationController(), again);
+}
+
+TEST(LifeCycle, HashesAreStableAndDistinct)
+{
+    ViewController a, b;
+    const qint64 first = a.hash();
+    a.setTitle("x");
+    a.view();
+    EXPECT_EQ(a.hash(), first);
+    EXPECT_NE(a.hash(), b.hash());
+}
+
+TEST(LifeCycle, NavigationBarShowsTheItemsOfTheTopScreen)
+{
+    Shown s;
+    auto* root = new ViewController;
+    root->setTitle("Documents");
+    root->navigationItem()->setBackBarButtonItem(new BarButtonItem(QString(), BarButtonItem::Style::Done));
+    auto* nav = new NavigationController(root);
+    s.window.setRootViewController(nav);
+    s.show();
+    EXPECT_EQ(nav->navigationBar()->titleText(), "Documents");
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+
+    auto* pushed = new ViewController;
+    pushed->setTitle("Folder");
+    int runs = 0;
+    auto* run = new BarButtonItem("Run", BarButtonItem::Style::Plain, [&](BarButtonItem*) { ++runs; });
+    auto* tools = new BarButtonItem("Tools", BarButtonItem::Style::Plain);
+    pushed->navigationItem()->setRightBarButtonItems({run, tools});
+    nav->pushViewController(pushed, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nav->navigationBar()->titleText(), "Folder");
+    ASSERT_NE(nav->navigationBar()->backButton(), nullptr); // the arrow alone: the item's title is empty
+    ASSERT_NE(run->view(), nullptr);
+    ASSERT_NE(tools->view(), nullptr);
+    EXPECT_GT(run->view()->x(), tools->view()->x()); // the first right item is rightmost
+    QTest::mouseClick(run->view(), Qt::LeftButton);
+    EXPECT_EQ(runs, 1);
+}

@@ -1,0 +1,169 @@
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/PresentationController.h"
+#include "Platform/UI/Window.h"
+#include "Recording.h"
+
+using namespace kit;
+
+namespace {
+
+class KeepPopover : public PopoverPresentationControllerDelegate {
+public:
+    ModalPresentationStyle adaptivePresentationStyle(PopoverPresentationController*) override
+    {
+        ++asked;
+        return ModalPresentationStyle::None;
+    }
+    int asked = 0;
+};
+
+struct Fixture {
+    Window window;
+    QStringList log;
+    RecordingController* root;
+    NavigationController* nav;
+    BarButtonItem* anchor;
+
+    explicit Fixture(int width)
+    {
+        root = new RecordingController("root", &log);
+        anchor = new BarButtonItem("Tools", BarButtonItem::Style::Plain);
+        root->navigationItem()->setRightBarButtonItem(anchor);
+        nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.resize(width, 700);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(entriesOf(log, "root").contains("didAppear"));
+        log.clear();
+    }
+};
+
+} // namespace
+
+TEST(Presentation, DismissalCompletionRunsAfterTheScreenIsGone)
+{
+    Fixture f(900);
+    QPointer<RecordingController> shown = new RecordingController("shown", &f.log);
+    bool presented = false;
+    f.root->present(shown, true, [&] { presented = true; });
+    EXPECT_FALSE(presented); // completions wait for the transition
+    QTRY_VERIFY(presented);
+    EXPECT_TRUE(entriesOf(f.log, "shown").contains("didAppear"));
+    EXPECT_EQ(shown->presentingViewController(), f.root);
+    EXPECT_EQ(f.root->presentedViewController(), shown.data());
+    EXPECT_EQ(shown->view()->geometry(), f.window.rect()); // full screen
+    // A full-screen screen takes its presenter off display.
+    EXPECT_EQ(entriesOf(f.log, "root"), (QStringList{"willDisappear", "didDisappear"}));
+    EXPECT_EQ(f.root->window(), nullptr);
+
+    f.log.clear();
+    bool dismissed = false;
+    bool goneAtCompletion = false;
+    bool disappearedAtCompletion = false;
+    shown->dismiss(true, [&] {
+        dismissed = true;
+        goneAtCompletion = shown && shown->window() == nullptr && !shown->viewIfLoaded()->isVisible();
+        disappearedAtCompletion = entriesOf(f.log, "shown").contains("didDisappear");
+    });
+    QTRY_VERIFY(dismissed);
+    EXPECT_TRUE(goneAtCompletion);
+    EXPECT_TRUE(disappearedAtCompletion);
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+    EXPECT_EQ(folded(entriesOf(f.log, "root")), (QStringList{"willAppear", "willLayout", "didLayout", "didAppear"}));
+    QTRY_VERIFY(shown.isNull()); // the presenter adopted it and lets it go afterwards
+}
+
+TEST(Presentation, DismissFromAScreenInsideThePresentedContainer)
+{
+    Fixture f(900);
+    auto* inner = new RecordingController("inner", &f.log);
+    QPointer<NavigationController> container = new NavigationController(inner);
+    container->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    f.root->present(container, false);
+    QTRY_VERIFY(entriesOf(f.log, "inner").contains("didAppear"));
+    EXPECT_EQ(inner->presentingViewController(), f.root);
+    bool done = false;
+    inner->dismiss(true, [&] { done = true; });
+    QTRY_VERIFY(done);
+    QTRY_VERIFY(container.isNull());
+}
+
+struct PopoverCase {
+    const char* name;
+    int windowWidth;
+    bool delegateKeepsIt;
+    bool expectPopover;
+};
+
+class PopoverAdaptation : public ::testing::TestWithParam<PopoverCase> {};
+
+TEST_P(PopoverAdaptation, ShowsAsItsDelegateAndTheWindowSay)
+{
+    const PopoverCase c = GetParam();
+    Fixture f(c.windowWidth);
+    KeepPopover keep;
+    auto* menu = new RecordingController("menu", &f.log);
+    auto* container = new NavigationController(menu);
+    container->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    container->popoverPresentationController()->setBarButtonItem(f.anchor);
+    if (c.delegateKeepsIt)
+        container->popoverPresentationController()->setDelegate(&keep);
+    bool presented = false;
+    f.root->present(container, true, [&] { presented = true; });
+    QTRY_VERIFY(presented);
+
+    const QRect shownAt(container->view()->mapTo(&f.window, QPoint()), container->view()->size());
+    if (c.expectPopover) {
+        EXPECT_LT(shownAt.width(), f.window.width());
+        EXPECT_LT(shownAt.height(), f.window.height());
+        // It hangs below its anchor, and the screen under it stays on display.
+        const QRect anchorAt(f.anchor->view()->mapTo(&f.window, QPoint()), f.anchor->view()->size());
+        EXPECT_GT(shownAt.top(), anchorAt.bottom());
+        EXPECT_EQ(f.root->window(), &f.window);
+        EXPECT_FALSE(entriesOf(f.log, "root").contains("willDisappear"));
+    } else {
+        EXPECT_EQ(shownAt, f.window.rect());
+    }
+    if (c.delegateKeepsIt && c.windowWidth < Window::compactWidth)
+        EXPECT_EQ(keep.asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PopoverAdaptation,
+    ::testing::Values(PopoverCase{"CompactWithNone", 400, true, true},
+                      PopoverCase{"CompactWithoutDelegate", 400, false, false},
+                      PopoverCase{"RegularWithoutDelegate", 900, false, true},
+                      PopoverCase{"RegularWithNone", 900, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Presentation, ClickOutsideAPopoverDismissesIt)
+{
+    Fixture f(900);
+    QPointer<ViewController> menu = new ViewController;
+    menu->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    menu->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.root->present(menu, false);
+    QTRY_VERIFY(menu->window() != nullptr);
+    clickWindowAt(f.window, QPoint(20, 650));
+    QTRY_VERIFY(menu.isNull());
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+}
+
+TEST(Presentation, PresentingTwiceStacksOnTheTopScreen)
+{
+    Fixture f(900);
+    auto* first = new ViewController;
+    auto* second = new ViewController;
+    f.root->present(first, false);
+    f.root->present(second, false);
+    EXPECT_EQ(first->presentedViewController(), second);
+    bool done = false;
+    f.root->dismiss(false, [&] { done = true; }); // takes both away
+    QTRY_VERIFY(done);
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+    EXPECT_EQ(f.root->window(), &f.window);
+}
