@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include "QStringPrinting.h"
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,14 @@ TEST(TextView, CountsRangesInUtf16Units)
     view.replace({1, 2}, "--");
     EXPECT_EQ(view.text(), QString("a--Xb\nc"));
     EXPECT_EQ(view.selectedRange(), (TextRange{3, 0}));
+}
+
+TEST(TextView, KeepsCarriageReturnsAsLineBreaks)
+{
+    TextView view;
+    view.setText("a\r\nb\rc\nd");
+    EXPECT_EQ(view.text(), QString("a\nb\nc\nd"));
+    EXPECT_EQ(view.length(), view.text().size());
 }
 
 TEST(TextView, KeepsTextWholeIncludingNonBreakingSpaces)
@@ -342,6 +351,14 @@ TEST(TextView, ShowsItsInputAccessoryViewAsTheKeyboardStripWhileEditing)
     EXPECT_EQ(accessory.parentWidget(), &shown.window);
     EXPECT_TRUE(accessory.isVisible());
     EXPECT_EQ(accessory.geometry().bottom(), shown.window.height() - 1);
+
+    // A button of the strip that takes the focus does not end editing; the focus comes back.
+    auto* key = new QPushButton("(", &accessory);
+    key->show();
+    key->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(kit::Keyboard::isShown());
+    EXPECT_TRUE(shown.view->isFirstResponder());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.view->hasFocus(); }, 5000));
 
     shown.view->resignFirstResponder();
     EXPECT_FALSE(kit::Keyboard::isShown());

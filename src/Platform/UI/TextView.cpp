@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -595,6 +596,15 @@ void TextView::focusOutEvent(QFocusEvent* event)
     // A popup menu or another window taking the focus for a moment does not end editing.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
+    // Nor does a tap on the input accessory view: the focus comes back to the text.
+    QWidget* next = QApplication::focusWidget();
+    if (m_inputAccessoryView && next && (next == m_inputAccessoryView || m_inputAccessoryView->isAncestorOf(next))) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_firstResponder)
+                setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
     m_firstResponder = false;
     endEditing();
 }
