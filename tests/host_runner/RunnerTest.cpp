@@ -108,6 +108,23 @@ TEST(Runner, ExitsWhenTheSuggestionsArrive)
     EXPECT_TRUE(suggestions[0]["args"][1].toArray().contains("os"));
 }
 
+// Start-up leaves the tensor library alone; importing its built-in name loads it then.
+TEST(Runner, TheTorchModuleIsLoadedOnFirstImport)
+{
+    QTemporaryDir dir;
+    const RunnerResult run = runner({script(dir, "torch_c.py",
+                                            "def loaded():\n"
+                                            "    return 'libtorch_python' in open('/proc/self/maps').read()\n"
+                                            "before = loaded()\n"
+                                            "import __torch__C\n"
+                                            "print(before, loaded(), len(dir(__torch__C)) > 100)\n")});
+    EXPECT_EQ(run.exitCode, 0);
+    QString printed;
+    for (const QJsonObject& call : withSelector(run, "print_info:hash:"))
+        printed += call["args"][0].toString();
+    EXPECT_EQ(printed, "False True True\n");
+}
+
 TEST(Runner, RefusesBadArguments)
 {
     EXPECT_EQ(runner({"--hash", "x", "a.py"}).exitCode, 2);
