@@ -242,6 +242,7 @@ void TextView::edit(TextRange range, const QString& replacement, Origin origin)
     const QSignalBlocker blocker(this);
     setTextCursor(cursor);
     ensureCursorVisible();
+    restartCaretBlink();
     noticeSelection();
     if (m_delegate)
         m_delegate->textViewDidChange(this);
