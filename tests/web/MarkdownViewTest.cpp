@@ -43,7 +43,7 @@ protected:
     {
         bool completed = false;
         view->load(markdown, [&] { completed = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, kLoadTimeoutMs));
+        ASSERT_TRUE(waitUntil([&] { return completed; }));
     }
 
     QVariant js(const QString& script) { return evaluate(*view->webView(), script); }
@@ -120,8 +120,8 @@ TEST_F(MarkdownViewTest, ALinkTheHandlerRefusesKeepsThePage)
     loadAndWait(kLesson);
 
     clickLink(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tapped.isEmpty(); }, kLoadTimeoutMs));
-    QTest::qWait(300); // a navigation, had it been allowed, would have begun by now
+    ASSERT_TRUE(waitUntil([&] { return !tapped.isEmpty(); }));
+    waitUntil([] { return false; }, 300); // a navigation, had it been allowed, would have begun by now
 
     const QString baseFolder = QFileInfo(view->baseURL().path()).path();
     EXPECT_EQ(tapped.first().path().replace(baseFolder, QString()), "/step1.py");
@@ -144,7 +144,7 @@ TEST_F(MarkdownViewTest, ALinkTheHandlerAcceptsIsFollowed)
     loadAndWait("# Start\n\n[next](" + server.address("/next.html") + ")\n");
 
     clickLink(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->webView()->title() == "Next page"; }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return view->webView()->title() == "Next page"; }));
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.first(), server.url("/next.html"));
 }
@@ -155,7 +155,7 @@ TEST_F(MarkdownViewTest, ALaterLoadReplacesTheEarlierOne)
     bool secondCompleted = false;
     view->load("# One", [&] { ++firstCompletions; });
     view->load("# Two", [&] { secondCompleted = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return secondCompleted; }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return secondCompleted; }));
     EXPECT_EQ(firstCompletions, 0);
     EXPECT_EQ(js("document.querySelector('h1').textContent").toString(), "Two");
 }

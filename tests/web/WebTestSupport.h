@@ -4,16 +4,36 @@
 #include "Platform/Web/WebPage.h"
 #include "Platform/Web/WebView.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace webtest {
 
 constexpr int kLoadTimeoutMs = 30000;
+
+// Runs the event loop until `done` holds. Unlike QTest::qWaitFor it never sleeps between checks: the
+// web engine's many round trips through the main thread would each wait for the sleep.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = kLoadTimeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(timeoutMs))
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
 
 inline QVariant evaluate(kit::WebView& view, const QString& script)
 {
@@ -23,7 +43,7 @@ inline QVariant evaluate(kit::WebView& view, const QString& script)
         result = value;
         answered = true;
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kLoadTimeoutMs)) << script.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return answered; })) << script.toStdString();
     return result;
 }
 

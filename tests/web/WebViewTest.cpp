@@ -171,7 +171,7 @@ TEST_F(RemotePageTest, TitleChangesAreReported)
     view.load(server->url("/titled.html"));
 
     ASSERT_TRUE(waitForLoad(finished));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titles.contains("Second title"); }, kLoadTimeoutMs));
+    ASSERT_TRUE(waitUntil([&] { return titles.contains("Second title"); }));
     EXPECT_EQ(titles.indexOf("First title") < titles.indexOf("Second title"), true) << titles.join('|').toStdString();
     EXPECT_EQ(view.title(), "Second title");
 }
