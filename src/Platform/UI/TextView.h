@@ -101,6 +101,7 @@ public:
     KeyboardAppearance keyboardAppearance() const { return m_keyboardAppearance; }
     void setKeyboardAppearance(KeyboardAppearance appearance) { m_keyboardAppearance = appearance; }
 
+    // The view's undo steps (the base class's undo() and redo() do nothing here).
     TextViewUndoManager* undoManager() { return &m_undoManager; }
 
     // Shown as the keyboard's strip at the bottom of the window while this view is being edited
