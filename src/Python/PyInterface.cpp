@@ -10,8 +10,17 @@
 
 namespace {
 
-QMutex mailboxLock;
-std::optional<QString> mailbox;
+// The mailbox and its lock. Never destroyed: Python threads read it for as long as the process runs.
+struct Mailbox {
+    QMutex lock;
+    std::optional<QString> request;
+};
+
+Mailbox& mailbox()
+{
+    static auto* slot = new Mailbox();
+    return *slot;
+}
 
 void print(const QString& text, qint64 hash, const kit::RuntimeColor& color, BridgeTarget::OutputKind kind)
 {
@@ -71,14 +80,14 @@ kit::RuntimeColor color(const QVariant& value)
 
 std::optional<QString> PyInterface::userInput()
 {
-    QMutexLocker lock(&mailboxLock);
-    return mailbox;
+    QMutexLocker lock(&mailbox().lock);
+    return mailbox().request;
 }
 
 void PyInterface::setUserInput(const std::optional<QString>& request)
 {
-    QMutexLocker lock(&mailboxLock);
-    mailbox = request;
+    QMutexLocker lock(&mailbox().lock);
+    mailbox().request = request;
 }
 
 void PyInterface::writeRequest(const QString& request)
@@ -88,10 +97,10 @@ void PyInterface::writeRequest(const QString& request)
 
 bool PyInterface::writeCompletionRequest(const QString& request)
 {
-    QMutexLocker lock(&mailboxLock);
-    if (mailbox)
+    QMutexLocker lock(&mailbox().lock);
+    if (mailbox().request)
         return false;
-    mailbox = request;
+    mailbox().request = request;
     return true;
 }
 

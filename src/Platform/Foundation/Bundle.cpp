@@ -3,14 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
 #include <mutex>
 
 namespace kit {
 namespace {
 
-std::mutex bundleMutex;
-std::unique_ptr<Bundle> mainBundle;
+// Never destroyed: the interpreter thread may still ask for the bundle while the process exits.
+std::mutex* const bundleMutex = new std::mutex();
+Bundle* mainBundle = nullptr;
 
 QString executableFolder()
 {
@@ -30,20 +30,20 @@ QString withoutTrailingSlash(QString path)
 
 Bundle& Bundle::main()
 {
-    std::lock_guard lock(bundleMutex);
+    std::lock_guard lock(*bundleMutex);
     if (!mainBundle)
-        mainBundle.reset(new Bundle(executableFolder()));
+        mainBundle = new Bundle(executableFolder());
     return *mainBundle;
 }
 
 void Bundle::setMainBundlePath(const QString& path)
 {
-    std::lock_guard lock(bundleMutex);
+    std::lock_guard lock(*bundleMutex);
     const QString absolute = withoutTrailingSlash(QFileInfo(path).absoluteFilePath());
     if (mainBundle)
         mainBundle->m_path = absolute;
     else
-        mainBundle.reset(new Bundle(absolute));
+        mainBundle = new Bundle(absolute);
 }
 
 QString Bundle::bundlePath() const

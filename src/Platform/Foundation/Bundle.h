@@ -10,7 +10,8 @@ class Bundle {
 public:
     // The bundle of the running program; test programs point it elsewhere first with setMainBundlePath.
     static Bundle& main();
-    // Makes `path` the main bundle from now on (tests and the test runner use the built bundle).
+    // Makes `path` the main bundle from now on (tests and the test runner use the built bundle);
+    // call it before other threads use the bundle.
     static void setMainBundlePath(const QString& path);
 
     QString bundlePath() const;

@@ -17,11 +17,12 @@ QString cleanAbsolute(const QString& path)
 // Creates the folder the first time it is asked for (the home may change between calls in tests).
 QString ensureFolder(const QString& path)
 {
-    static std::mutex mutex;
-    static QSet<QString> ensured;
-    std::lock_guard lock(mutex);
-    if (!ensured.contains(path) && QDir().mkpath(path))
-        ensured.insert(path);
+    // Never destroyed: Python threads may ask for folders while the process exits.
+    static auto* mutex = new std::mutex();
+    static auto* ensured = new QSet<QString>();
+    std::lock_guard lock(*mutex);
+    if (!ensured->contains(path) && QDir().mkpath(path))
+        ensured->insert(path);
     return path;
 }
 
