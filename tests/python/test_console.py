@@ -216,3 +216,24 @@ def test_chained_exception_shows_both_tracebacks_and_the_last_failing_line(bridg
     assert error.rstrip().endswith("ValueError: bad value")
     assert "ferncliff" not in error and error.count("Traceback (most recent call last):") == 2
     assert [args[0] for selector, args in calls if selector == "show_error:hash:"] == [5]
+
+
+def test_streams_behave_like_files_and_come_back_after_a_script_replaced_them(bridge_calls, tmp_path):
+    path = script(tmp_path, """
+        import contextlib, io, sys
+        print(sys.stdout.isatty(), sys.stdout.encoding, sys.stderr.writable())
+        try:
+            sys.stdout.fileno()
+        except io.UnsupportedOperation:
+            print("no file descriptor")
+        captured = io.StringIO()
+        with contextlib.redirect_stdout(captured):
+            print("hidden")
+        print("captured", repr(captured.getvalue()))
+        sys.stdout = open(__file__ + ".log", "w")
+    """)
+    calls = run(bridge_calls, path)
+    assert texts(calls, SCREEN) == "False utf-8 True\nno file descriptor\ncaptured 'hidden\\n'\n"
+    bridge_calls.reset()
+    calls = run(bridge_calls, script(tmp_path, "print('back on screen')\n", "next.py"))
+    assert texts(calls, SCREEN) == "back on screen\n"
