@@ -127,3 +127,35 @@ TEST(LifeCycle, NavigationBarShowsTheItemsOfTheTopScreen)
     QTest::mouseClick(run->view(), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
 }
+
+TEST(LifeCycle, TitleViewAndItemViewsLiveOnWhenTheContainerGoes)
+{
+    Shown s;
+    QObject registry;
+    auto* screen = new ViewController(&registry);
+    auto* titleButton = new QWidget;
+    titleButton->resize(120, 30);
+    QPointer<QWidget> title = titleButton;
+    screen->navigationItem()->setTitleView(titleButton);
+    auto* fieldItem = new BarButtonItem(new QWidget);
+    QPointer<QWidget> custom = fieldItem->customView();
+    screen->navigationItem()->setRightBarButtonItem(fieldItem);
+    s.window.setRootViewController(new ViewController);
+    s.show();
+
+    QPointer<NavigationController> first = new NavigationController(screen);
+    s.window.rootViewController()->present(first, false);
+    QTRY_VERIFY(title && title->isVisible());
+    // Centred in the bar.
+    EXPECT_EQ(title->geometry().center().x(), first->navigationBar()->width() / 2);
+    first->dismiss(false);
+    QTRY_VERIFY(first.isNull());
+    ASSERT_FALSE(title.isNull());
+    ASSERT_FALSE(custom.isNull());
+
+    auto* second = new NavigationController(screen);
+    s.window.rootViewController()->present(second, false);
+    QTRY_VERIFY(title->isVisible());
+    EXPECT_EQ(title->parentWidget(), second->navigationBar());
+    EXPECT_EQ(custom->parentWidget(), second->navigationBar());
+}

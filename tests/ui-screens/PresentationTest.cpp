@@ -167,3 +167,23 @@ TEST(Presentation, PresentingTwiceStacksOnTheTopScreen)
     EXPECT_EQ(f.root->presentedViewController(), nullptr);
     EXPECT_EQ(f.root->window(), &f.window);
 }
+
+TEST(Presentation, AlertFromAPopoverLeavesThePopoverWhenItCloses)
+{
+    Fixture f(900);
+    auto* list = new ViewController;
+    auto* container = new NavigationController(list);
+    container->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    container->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.root->present(container, false);
+    QTRY_VERIFY(list->window() != nullptr);
+
+    auto* alert = new ViewController;
+    bool closed = false;
+    list->present(alert, false);
+    EXPECT_EQ(alert->presentingViewController(), list);
+    alert->dismiss(false, [&] { closed = true; });
+    QTRY_VERIFY(closed);
+    EXPECT_EQ(list->window(), &f.window);
+    EXPECT_EQ(f.root->presentedViewController(), container);
+}

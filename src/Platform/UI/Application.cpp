@@ -44,7 +44,6 @@ int Application::main(int argc, char** argv, const QString& delegateClassName)
         std::fputs("kit::Application: the process made a QCoreApplication; screens need a QApplication\n", stderr);
         return 1;
     }
-    QApplication::setApplicationDisplayName(QStringLiteral("Tidewell"));
 
     static Application application;
     current() = &application;

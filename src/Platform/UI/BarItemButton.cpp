@@ -94,6 +94,16 @@ void discardItemWidgets(const QList<BarButtonItem*>& items, QList<QPointer<QWidg
     widgets.clear();
 }
 
+void giveBack(const QList<QPointer<QWidget>>& borrowed, QWidget* bar)
+{
+    for (const QPointer<QWidget>& w : borrowed) {
+        if (w && w->parentWidget() == bar) {
+            w->hide();
+            w->setParent(nullptr);
+        }
+    }
+}
+
 int layOutBarItems(const QList<QWidget*>& widgets, int left, int right, int height)
 {
     int fixed = 0;

@@ -29,6 +29,10 @@ QWidget* makeBarItemWidget(BarButtonItem* item, QWidget* bar);
 // rest are deleted once control returns to the event loop.
 void discardItemWidgets(const QList<BarButtonItem*>& items, QList<QPointer<QWidget>>& widgets);
 
+// Hands the widgets that `bar` borrowed from items (custom views, title views) back, hidden and
+// without a parent, so that they live on with their items when the bar goes.
+void giveBack(const QList<QPointer<QWidget>>& borrowed, QWidget* bar);
+
 // Places item widgets in a row from `left` to `right` (exclusive), centred in `height`; flexible
 // spaces and custom views that ask to expand share what is left. Returns the x after the last one.
 int layOutBarItems(const QList<QWidget*>& widgets, int left, int right, int height);

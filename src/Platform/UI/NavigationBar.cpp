@@ -22,6 +22,11 @@ NavigationBar::NavigationBar(QWidget* parent)
     resize(320, height);
 }
 
+NavigationBar::~NavigationBar()
+{
+    giveBack(m_borrowed, this);
+}
+
 void NavigationBar::setBarStyle(BarStyle style)
 {
     m_barStyle = style;
@@ -85,9 +90,15 @@ void NavigationBar::rebuild()
         m_left.append(makeBarItemWidget(item, this));
     for (BarButtonItem* item : std::as_const(m_rightItems))
         m_right.append(makeBarItemWidget(item, this));
+    for (BarButtonItem* item : m_leftItems + m_rightItems) {
+        if (item->customView() && !m_borrowed.contains(item->customView()))
+            m_borrowed.append(item->customView());
+    }
 
     m_titleView = m_item ? m_item->titleView() : nullptr;
     if (m_titleView) {
+        if (!m_borrowed.contains(m_titleView))
+            m_borrowed.append(m_titleView);
         m_titleView->setParent(this);
         m_titleView->show();
         m_title->hide();

@@ -22,6 +22,8 @@ public:
     static constexpr int height = 44;
 
     explicit NavigationBar(QWidget* parent = nullptr);
+    // Gives the title views and custom item views it showed back to their items.
+    ~NavigationBar() override;
 
     BarStyle barStyle() const { return m_barStyle; }
     void setBarStyle(BarStyle style);
@@ -60,6 +62,7 @@ private:
     QList<BarButtonItem*> m_rightItems;
     QList<QPointer<QWidget>> m_left;
     QList<QPointer<QWidget>> m_right;
+    QList<QPointer<QWidget>> m_borrowed;
     BarStyle m_barStyle = BarStyle::Default;
     std::optional<Color> m_barTint;
 };

@@ -2,6 +2,11 @@
 
 namespace kit {
 
+NavigationItem::~NavigationItem()
+{
+    delete m_titleView.data();
+}
+
 void NavigationItem::adopt(QObject* object)
 {
     if (!object)
@@ -29,8 +34,7 @@ void NavigationItem::setTitle(const QString& title)
 
 void NavigationItem::setTitleView(QWidget* view)
 {
-    if (view && !view->parent())
-        view->setParent(nullptr); // shown by the bar, which parents it while it shows this item
+    // The item keeps the view; a bar parents it only while it shows this item.
     m_titleView = view;
     emit changed();
 }

@@ -12,11 +12,13 @@ namespace kit {
 // What a navigation bar shows for one screen: a title (the screen's title unless set), or a title
 // view in its place; items on the left (in place of the back button) and on the right (the first
 // item rightmost); and the back item that screens pushed over this one show. The item adopts bar
-// button items and the title view that have no parent.
+// button items that have no parent and owns its title view; bars only borrow them while they show
+// the item.
 class NavigationItem : public QObject {
     Q_OBJECT
 public:
     explicit NavigationItem(QObject* parent = nullptr) : QObject(parent) {}
+    ~NavigationItem() override;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);

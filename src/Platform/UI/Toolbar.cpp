@@ -16,6 +16,19 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent)
     resize(320, height);
 }
 
+Toolbar::~Toolbar()
+{
+    QList<QPointer<QWidget>> foreign;
+    for (const QPointer<QWidget>& w : std::as_const(m_borrowed)) {
+        bool owned = false;
+        for (BarButtonItem* item : std::as_const(m_items))
+            owned = owned || (item->customView() == w.data() && item->parent() == this);
+        if (!owned)
+            foreign.append(w);
+    }
+    giveBack(foreign, this);
+}
+
 void Toolbar::setItems(const QList<BarButtonItem*>& items)
 {
     for (BarButtonItem* item : items) {
@@ -30,8 +43,11 @@ void Toolbar::setItems(const QList<BarButtonItem*>& items)
 void Toolbar::rebuild()
 {
     m_widgets.clear();
-    for (BarButtonItem* item : std::as_const(m_items))
+    for (BarButtonItem* item : std::as_const(m_items)) {
         m_widgets.append(makeBarItemWidget(item, this));
+        if (item->customView() && !m_borrowed.contains(item->customView()))
+            m_borrowed.append(item->customView());
+    }
     QList<QWidget*> widgets;
     for (const QPointer<QWidget>& w : m_widgets)
         widgets.append(w.data());

@@ -18,6 +18,8 @@ public:
     static constexpr int height = 44;
 
     explicit Toolbar(QWidget* parent = nullptr);
+    // Gives the custom views of items it does not own back to them.
+    ~Toolbar() override;
 
     QList<BarButtonItem*> items() const { return m_items; }
     void setItems(const QList<BarButtonItem*>& items);
@@ -40,6 +42,7 @@ private:
     void rebuild();
     QList<BarButtonItem*> m_items;
     QList<QPointer<QWidget>> m_widgets;
+    QList<QPointer<QWidget>> m_borrowed;
     BarStyle m_barStyle = BarStyle::Default;
     std::optional<Color> m_barTint;
 };

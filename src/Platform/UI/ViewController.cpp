@@ -212,9 +212,14 @@ ViewController* ViewController::presentingViewController() const
 
 Window* ViewController::window() const
 {
-    if (!m_view || !m_view->isVisible())
+    // In the window while everything around the view is on display; the view itself may be hidden.
+    if (!m_view)
         return nullptr;
-    return Window::of(m_view.data());
+    Window* w = Window::of(m_view.data());
+    if (!w || w == m_view.data())
+        return w && w->isVisible() ? w : nullptr;
+    QWidget* parent = m_view->parentWidget();
+    return parent && parent->isVisible() ? w : nullptr;
 }
 
 QRect ViewController::safeAreaLayoutFrame() const

@@ -79,7 +79,8 @@ public:
     // The screen that presented this one, or that presented the container this one is in.
     ViewController* presentingViewController() const;
 
-    // The window that shows this screen's view, or none when the view is not on display.
+    // The window that holds this screen's view, or none when the view is not on display (not in a
+    // window, or inside something hidden, such as a screen covered by a full-screen one).
     Window* window() const;
     // The part of the view that no bar covers, in view coordinates. Bars never overlap a screen's
     // view on the desktop, so this is the whole view.
