@@ -237,3 +237,19 @@ def test_streams_behave_like_files_and_come_back_after_a_script_replaced_them(br
     bridge_calls.reset()
     calls = run(bridge_calls, script(tmp_path, "print('back on screen')\n", "next.py"))
     assert texts(calls, SCREEN) == "back on screen\n"
+
+
+def test_threads_that_python_did_not_start_write_to_the_latest_run(bridge_calls, tmp_path):
+    # A library's own thread calling back into Python: here one started with _thread directly.
+    path = script(tmp_path, """
+        import _thread, threading
+        done = threading.Event()
+        def callback():
+            threading.current_thread()
+            print("from a foreign thread")
+            done.set()
+        _thread.start_new_thread(callback, ())
+        done.wait(30)
+    """)
+    calls = run(bridge_calls, path)
+    assert texts(calls, SCREEN) == "from a foreign thread\n"
