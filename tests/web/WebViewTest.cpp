@@ -79,7 +79,7 @@ TEST_F(LocalPreviewTest, AFileOutsideTheGrantedFolderDoesNotLoad)
     kit::WebView view;
     QSignalSpy finished(&view, &kit::WebView::loadFinished);
     view.loadFileURL(QUrl::fromLocalFile(outside + "/other.html"), QUrl::fromLocalFile(folder));
-    waitForLoad(finished);
+    EXPECT_FALSE(waitForLoad(finished));
     EXPECT_FALSE(evaluate(view, "document.getElementById('here') !== null").toBool());
 }
 
