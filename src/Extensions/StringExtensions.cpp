@@ -65,6 +65,43 @@ std::optional<qsizetype> originalOffset(const Decomposed& decomposed, qsizetype 
 
 namespace {
 
+// Whether a segment starts at `index`: the end of the text, or a character that combines with nothing
+// before it.
+bool startsSegment(const QString& text, qsizetype index)
+{
+    if (index >= text.size())
+        return true;
+    char32_t codePoint = text.at(index).unicode();
+    if (text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate())
+        codePoint = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
+    return QChar::combiningClass(codePoint) == 0;
+}
+
+// Both texts already in canonical decomposition: an exact match counts unless it ends inside a
+// segment (a combining mark follows it).
+QString replacingInDecomposed(const QString& text, const QString& needle, const QString& replacement,
+                              bool everyOccurrence)
+{
+    QString result;
+    qsizetype copiedUpTo = 0;
+    for (qsizetype at = text.indexOf(needle); at >= 0;) {
+        if (!startsSegment(text, at + needle.size())) {
+            at = text.indexOf(needle, at + 1);
+            continue;
+        }
+        result += QStringView(text).mid(copiedUpTo, at - copiedUpTo);
+        result += replacement;
+        copiedUpTo = at + needle.size();
+        if (!everyOccurrence)
+            break;
+        at = text.indexOf(needle, copiedUpTo);
+    }
+    if (copiedUpTo == 0)
+        return text; // nothing found
+    result += QStringView(text).mid(copiedUpTo);
+    return result;
+}
+
 // Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as equal.
 QString replacing(const QString& text, const QString& target, const QString& replacement, bool everyOccurrence)
 {
@@ -78,8 +115,10 @@ QString replacing(const QString& text, const QString& target, const QString& rep
             return text;
         return QString(text).replace(at, target.size(), replacement);
     }
-    const Decomposed haystack = decompose(text);
     const QString needle = target.normalized(QString::NormalizationForm_D);
+    if (needle == target && startsSegment(needle, 0) && text.normalized(QString::NormalizationForm_D) == text)
+        return replacingInDecomposed(text, needle, replacement, everyOccurrence);
+    const Decomposed haystack = decompose(text);
     QString result;
     qsizetype copiedUpTo = 0; // in the original text
     for (qsizetype at = haystack.text.indexOf(needle); at >= 0;) {
