@@ -253,3 +253,15 @@ def test_threads_that_python_did_not_start_write_to_the_latest_run(bridge_calls,
     """)
     calls = run(bridge_calls, path)
     assert texts(calls, SCREEN) == "from a foreign thread\n"
+
+
+def test_stop_during_heavy_output_loses_no_line_before_it(bridge_calls, tmp_path):
+    path = script(tmp_path, "i = 0\nwhile True:\n    print(i)\n    i += 1\n")
+    console.run_script(path, SCREEN)
+    bridge_calls.wait_for(lambda calls: len(texts(calls, SCREEN)) > 100000)
+    console.stop_script(SCREEN)
+    calls = bridge_calls.wait_for(stopped(SCREEN))
+    lines = texts(calls, SCREEN).split("\n")
+    complete_lines = lines[:-1]  # the last one may have been cut by the stop
+    assert complete_lines == [str(i) for i in range(len(complete_lines))]
+    assert statuses(calls) == [True, False]
