@@ -159,3 +159,32 @@ TEST(LifeCycle, TitleViewAndItemViewsLiveOnWhenTheContainerGoes)
     EXPECT_EQ(title->parentWidget(), second->navigationBar());
     EXPECT_EQ(custom->parentWidget(), second->navigationBar());
 }
+
+TEST(LifeCycle, ScreenShownAgainFromTheDismissalCompletionKeepsItsView)
+{
+    // A code screen gives way to itself: dismiss its container, then present a new one around it.
+    Shown s;
+    QObject registry;
+    auto* screen = new RecordingController("screen", &s.log);
+    screen->setParent(&registry);
+    s.window.setRootViewController(new ViewController);
+    s.show();
+    ViewController* opener = s.window.rootViewController();
+    QPointer<NavigationController> old = new NavigationController(screen);
+    opener->present(old, false);
+    QTRY_VERIFY(screen->window() != nullptr);
+    QPointer<QWidget> view = screen->view();
+    auto* child = new QWidget(view); // something the screen built into its view
+    QPointer<QWidget> built = child;
+
+    NavigationController* fresh = nullptr;
+    screen->dismiss(true, [&] { fresh = new NavigationController(screen); });
+    QTRY_VERIFY(old.isNull()); // the old container went while the new one had not loaded its view
+    ASSERT_NE(fresh, nullptr);
+    opener->present(fresh, true);
+    QTRY_VERIFY(screen->window() == &s.window);
+    EXPECT_EQ(screen->viewIfLoaded(), view.data());
+    EXPECT_FALSE(built.isNull());
+    EXPECT_EQ(screen->navigationController(), fresh);
+    EXPECT_EQ(s.log.count("screen.didLoad"), 1);
+}

@@ -1,5 +1,6 @@
 #include "ViewController.h"
 #include <QEvent>
+#include <QHash>
 #include <QTimer>
 #include <atomic>
 #include "NavigationController.h"
@@ -12,6 +13,22 @@
 namespace kit {
 
 namespace {
+// Which screen each loaded view belongs to.
+QHash<const QWidget*, ViewController*>& viewOwners()
+{
+    static QHash<const QWidget*, ViewController*> owners;
+    return owners;
+}
+
+bool owns(const QObject* owner, const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (o == owner)
+            return true;
+    }
+    return false;
+}
+
 qint64 nextHash()
 {
     static std::atomic<qint64> counter{1};
@@ -29,17 +46,28 @@ ViewController::~ViewController()
     }
     if (m_parentController)
         m_parentController->detachChild(this);
-    // Children with an owner of their own leave with their views; owned ones go with this object.
-    for (ViewController* child : std::as_const(m_children)) {
+    for (ViewController* child : std::as_const(m_children))
         child->m_parentController = nullptr;
-        if (child->parent() != this && child->isViewLoaded() && m_view
-            && m_view->isAncestorOf(child->viewIfLoaded())) {
-            child->viewIfLoaded()->hide();
-            child->viewIfLoaded()->setParent(nullptr);
+    m_children.clear();
+    // Screens with an owner of their own leave with their views; owned ones go with this object.
+    releaseForeignViews(m_view.data(), this);
+    viewOwners().remove(m_view.data());
+    delete m_view.data();
+}
+
+void ViewController::releaseForeignViews(QWidget* container, const QObject* owner)
+{
+    if (!container)
+        return;
+    for (QWidget* w : container->findChildren<QWidget*>()) {
+        if (!container->isAncestorOf(w)) // already taken out with a foreign view above it
+            continue;
+        ViewController* screen = viewOwners().value(w);
+        if (screen && screen->viewIfLoaded() == w && !owns(owner, screen)) {
+            w->hide();
+            w->setParent(nullptr);
         }
     }
-    m_children.clear();
-    delete m_view.data();
 }
 
 QWidget* ViewController::view()
@@ -62,10 +90,13 @@ void ViewController::setView(QWidget* view)
 {
     if (m_view == view)
         return;
-    if (m_view)
+    if (m_view) {
         m_view->removeEventFilter(this);
+        viewOwners().remove(m_view.data());
+    }
     m_view = view;
     if (view) {
+        viewOwners().insert(view, this);
         view->installEventFilter(this);
         view->setAutoFillBackground(true);
     }

@@ -123,9 +123,12 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Takes out of `container` (hidden, without parent) the views of screens that `owner` does not
+    // own, so that they do not go when the container is deleted.
+    static void releaseForeignViews(QWidget* container, const QObject* owner);
+
 private:
     friend class Window;
-    friend class PresentationLayer;
     void runLayoutPass();
     void detachChild(ViewController* child);
     ViewController* topMostPresented();

@@ -89,18 +89,10 @@ Window::~Window()
         if (layer.presenter)
             layer.presenter->m_presented = nullptr;
         layer.controller->m_presenting = nullptr;
-        if (QWidget* view = layer.controller->viewIfLoaded(); view && layer.controller->parent() != this) {
-            view->hide();
-            view->setParent(nullptr);
-        }
     }
     m_layers.clear();
-    if (m_root && m_root->parent() != this) {
-        if (QWidget* view = m_root->viewIfLoaded()) {
-            view->hide();
-            view->setParent(nullptr);
-        }
-    }
+    // Screens that the window does not own outlive it, with their views.
+    ViewController::releaseForeignViews(this, this);
 }
 
 Window* Window::keyWindow()
