@@ -36,6 +36,7 @@ def completion_request(source, path, screen):
 class Loop:
     def __init__(self, tmp_path):
         env = dict(os.environ, TIDEWELL_HOME=str(tmp_path / "home"), TMP=str(tmp_path / "tmp"),
+                   PYTHONDONTWRITEBYTECODE="1",
                    PYTHONPATH=os.pathsep.join([os.path.join(HERE, "fake"),
                                                os.path.join(SOURCE, "bundle", "site-packages1")]))
         self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "loop_host.py")], env=env,
