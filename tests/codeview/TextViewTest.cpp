@@ -366,6 +366,28 @@ TEST(TextView, ShowsItsInputAccessoryViewAsTheKeyboardStripWhileEditing)
     shown.view->setInputAccessoryView(nullptr);
 }
 
+TEST(TextView, ScrollsARangeIntoViewKeepingTheSelection)
+{
+    ShownTextView shown;
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QString("line %1").arg(i);
+    shown.view->setText(lines.join('\n'));
+    shown.view->setSelectedRange({2, 3});
+    const auto shows = [&](int line) {
+        for (const TextView::VisibleLine& visible : shown.view->visibleLines())
+            if (visible.lineIndex == line)
+                return visible.top >= 0 && visible.top + visible.height <= shown.view->viewport()->height() + 1;
+        return false;
+    };
+    ASSERT_FALSE(shows(200));
+    shown.view->scrollRangeToVisible(shown.view->lineRanges()[200]);
+    EXPECT_TRUE(shows(200));
+    EXPECT_EQ(shown.view->selectedRange(), (TextRange{2, 3}));
+    shown.view->scrollToBottom();
+    EXPECT_TRUE(shows(299));
+}
+
 TEST(TextView, ANonEditableViewRefusesTyping)
 {
     ShownTextView shown;
