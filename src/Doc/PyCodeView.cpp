@@ -1,0 +1,383 @@
+#include "Doc/PyCodeView.h"
+
+#include "Doc/PyConsoleView.h"
+#include "Doc/PyEditorView.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/InterfaceFile.h"
+#include "Platform/UI/Keyboard.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/Toolbar.h"
+#include "Python/PyInterface.h"
+#include "Python/PyRequests.h"
+#include "Set/PyNavThemeView.h"
+#include "Util/CodeUtils.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cstdio>
+
+namespace {
+
+kit::BarButtonItem* imageItem(const QString& imageName, kit::BarButtonItem::Action action, QObject* owner)
+{
+    const kit::Image image = kit::Image::named(imageName).value_or(kit::Image::fromImage(QImage()));
+    return new kit::BarButtonItem(image, kit::BarButtonItem::Style::Plain, std::move(action), owner);
+}
+
+// The keyboard's frame carried by a notification, in the coordinates of `view`.
+std::optional<QRect> keyboardFrame(const kit::Notification& notification, QWidget* view)
+{
+    const QVariant value = notification.userInfo.value(kit::Keyboard::frameEndUserInfoKey);
+    if (!value.canConvert<QRect>())
+        return std::nullopt;
+    const QRect inWindow = value.toRect();
+    return QRect(view->mapFrom(view->window(), inWindow.topLeft()), inWindow.size());
+}
+
+} // namespace
+
+PyCodeView::PyCodeView(QObject* parent)
+    : kit::ViewController(parent), m_notify(kit::NotificationCenter::defaultCenter())
+{
+}
+
+PyCodeView::~PyCodeView()
+{
+    m_notify.removeObserver(this);
+}
+
+// ---- building and layout
+
+void PyCodeView::viewDidLoad()
+{
+    m_editorView = new PyEditorView;
+    m_editorView->setDocpath(m_docpath);
+    m_editorView->setCodeHash(hash());
+    addChildViewController(m_editorView);
+    m_editorView->view()->setParent(view());
+    m_editorView->view()->show();
+
+    m_consoleView = new PyConsoleView;
+    m_navConsoleView = new PyNavThemeView(m_consoleView);
+    addChildViewController(m_navConsoleView);
+    m_navConsoleView->view()->setParent(view());
+
+    m_editorView->setCodeView(this);
+    m_consoleView->setCodeView(this);
+    m_navConsoleView->view()->hide();
+
+    buildBarItems();
+    buildInputBar();
+}
+
+void PyCodeView::buildBarItems()
+{
+    auto* back = imageItem("code_back", [this](kit::BarButtonItem*) { doBack(); }, this);
+    m_runBarButtonItem = imageItem("code_run", [this](kit::BarButtonItem*) { doRun(); }, this);
+    m_stopBarButtonItem = imageItem("code_stop", [this](kit::BarButtonItem*) { doStop(); }, this);
+    // The tools menu that this button opens comes with its own screens.
+    m_toolBarButtonItem = imageItem("code_tool", {}, this);
+
+    kit::NavigationItem* item = navigationItem();
+    item->setLeftBarButtonItem(back);
+    showRightItems(m_runBarButtonItem);
+    item->setBackBarButtonItem(new kit::BarButtonItem(QString(), kit::BarButtonItem::Style::Done));
+
+    // The title button will open the list of recent screens, which comes with its own screens.
+    m_titleButton = new kit::Button(kit::Button::Type::System);
+    m_titleButton->setTitle(title());
+    m_titleButton->sizeToFit();
+    item->setTitleView(m_titleButton);
+}
+
+void PyCodeView::buildInputBar()
+{
+    const QList<QWidget*> objects = kit::InterfaceFile::load("TextField");
+    m_toolbarEx = objects.isEmpty() ? nullptr : qobject_cast<kit::Toolbar*>(objects.first());
+    for (QWidget* other : objects.mid(1))
+        delete other;
+    if (!m_toolbarEx)
+        return;
+    const QList<kit::BarButtonItem*> items = m_toolbarEx->items();
+    m_textField = items.isEmpty() ? nullptr : qobject_cast<kit::TextField*>(items.first()->customView());
+    if (m_textField)
+        m_textField->setDelegate(this);
+    m_toolbarEx->setParent(view());
+    const int height = m_toolbarEx->sizeHint().height();
+    m_toolbarEx->setGeometry(0, view()->height() - height, view()->width(), height);
+    m_toolbarEx->raise();
+    m_toolbarEx->hide();
+}
+
+void PyCodeView::viewDidLayoutSubviews()
+{
+    const int width = view()->width();
+    const int height = view()->height();
+    // The editor's view fills the screen (a child's view follows its parent's size).
+    m_editorView->view()->setGeometry(0, 0, width, height);
+    const int consoleHeight = int(0.4 * height);
+    m_navConsoleView->view()->setGeometry(0, height - consoleHeight, width, consoleHeight);
+    // The input bar keeps the screen's width and, while no keyboard lifts it, sits at the bottom.
+    if (m_toolbarEx) {
+        const int barHeight = m_toolbarEx->geometry().height();
+        const int top = kit::Keyboard::isShown() && m_toolbarEx->isVisible() ? m_toolbarEx->y() : height - barHeight;
+        m_toolbarEx->setGeometry(0, top, width, barHeight);
+    }
+}
+
+int PyCodeView::viewHeight() const
+{
+    return viewIfLoaded() ? viewIfLoaded()->height() : 0;
+}
+
+// ---- console pane and editor insets
+
+void PyCodeView::setEditorBottomInset(qreal inset, bool resetScrollIndicators)
+{
+    kit::CodeView* code = m_editorView->textView();
+    code->setContentInsetBottom(inset);
+    kit::TextView* inner = code->textView();
+    if (resetScrollIndicators) {
+        inner->setScrollIndicatorInsets({});
+    } else {
+        QMarginsF indicators = inner->scrollIndicatorInsets();
+        indicators.setBottom(inset);
+        inner->setScrollIndicatorInsets(indicators);
+    }
+}
+
+void PyCodeView::showConsole(bool isHidden)
+{
+    if (m_navConsoleView)
+        m_navConsoleView->view()->setVisible(!isHidden);
+    if (!m_editorView)
+        return;
+    if (isHidden) {
+        setEditorBottomInset(closedConsoleInset, true);
+        return;
+    }
+    const int inset = viewHeight() - m_navConsoleView->view()->y() + 10;
+    setEditorBottomInset(inset, false);
+}
+
+// ---- keyboard
+
+void PyCodeView::viewWillAppear(bool)
+{
+    m_notify.addObserver(this, kit::Keyboard::willShowNotification,
+                         [this](const kit::Notification& n) { keyboardWillShow(n); });
+    m_notify.addObserver(this, kit::Keyboard::willHideNotification,
+                         [this](const kit::Notification& n) { keyboardWillHide(n); });
+}
+
+void PyCodeView::viewWillDisappear(bool)
+{
+    m_notify.removeObserver(this, kit::Keyboard::willShowNotification);
+    m_notify.removeObserver(this, kit::Keyboard::willHideNotification);
+}
+
+void PyCodeView::keyboardWillShow(const kit::Notification& notification)
+{
+    const std::optional<QRect> keyboard = keyboardFrame(notification, view());
+    if (!keyboard)
+        return;
+    const int height = viewHeight();
+    if (m_toolbarEx && m_toolbarEx->isVisible())
+        m_toolbarEx->move(0, height - keyboard->height() - m_toolbarEx->geometry().height());
+    // The completion bar and the key bar are not part of this editor yet: the key bar counts 0 high.
+    if (m_editorView)
+        setEditorBottomInset((height - keyboard->top()) + 10, false);
+}
+
+void PyCodeView::keyboardWillHide(const kit::Notification& notification)
+{
+    if (!keyboardFrame(notification, view()))
+        return;
+    if (m_toolbarEx)
+        m_toolbarEx->move(0, viewHeight() - m_toolbarEx->geometry().height());
+    if (m_navConsoleView && m_navConsoleView->view()->isVisible()) {
+        showConsole(false);
+        return;
+    }
+    if (m_editorView)
+        setEditorBottomInset(closedConsoleInset, true);
+}
+
+// ---- input bar
+
+void PyCodeView::input(const QString& prompt)
+{
+    if (!m_toolbarEx || !m_textField)
+        return;
+    m_toolbarEx->show();
+    m_toolbarEx->raise();
+    m_textField->setPlaceholder(prompt);
+    m_textField->setText(QString());
+    if (window())
+        m_textField->becomeFirstResponder();
+}
+
+void PyCodeView::textFieldHiddle()
+{
+    if (!m_toolbarEx || m_toolbarEx->isHidden())
+        return;
+    if (m_textField)
+        m_textField->resignFirstResponder();
+    m_toolbarEx->hide();
+}
+
+bool PyCodeView::textFieldShouldReturn(kit::TextField* field)
+{
+    field->resignFirstResponder();
+    PyInterface::writeRequest(PyRequests::answer(field->text(), hash()));
+    if (m_toolbarEx)
+        m_toolbarEx->hide();
+    return true;
+}
+
+// ---- requests and run state
+
+void PyCodeView::closeKeyboardOfEditor()
+{
+    if (!m_editorView)
+        return;
+    kit::TextView* inner = m_editorView->textView()->textView();
+    if (inner->isFirstResponder())
+        inner->resignFirstResponder();
+}
+
+void PyCodeView::doRun()
+{
+    if (m_isClientRun)
+        return;
+    m_isClientRun = true;
+    closeKeyboardOfEditor();
+    if (m_consoleView)
+        m_consoleView->clear();
+    saveFile();
+    PyInterface::writeRequest(PyRequests::run(m_docpath, hash()));
+}
+
+void PyCodeView::doStop()
+{
+    if (!m_isScriptRun || m_isClientRun)
+        return;
+    m_isClientRun = true;
+    PyInterface::writeRequest(PyRequests::stop(hash()));
+}
+
+void PyCodeView::doRunCommand(const QString& command)
+{
+    if (m_isClientRun)
+        return;
+    m_isClientRun = true;
+    closeKeyboardOfEditor();
+    saveFile();
+    PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash()));
+}
+
+void PyCodeView::doRunCompletion(const QString& codeBeforeCaret)
+{
+    if (m_isClientRun)
+        return;
+    PyInterface::writeCompletionRequest(PyRequests::completion(codeBeforeCaret, m_docpath, hash()));
+}
+
+void PyCodeView::showRightItems(kit::BarButtonItem* runOrStop)
+{
+    navigationItem()->setRightBarButtonItems({runOrStop, m_toolBarButtonItem});
+}
+
+void PyCodeView::setScriptStatus(bool running)
+{
+    if (running) {
+        showRightItems(m_stopBarButtonItem);
+        showConsole(false);
+        m_isClientRun = false;
+        m_isScriptRun = true;
+        return;
+    }
+    showRightItems(m_runBarButtonItem);
+    QPointer<PyCodeView> self = this;
+    kit::Dispatch::mainQueue().async([self] {
+        if (!self)
+            return;
+        self->textFieldHiddle();
+        if (self->m_consoleView)
+            self->m_consoleView->textView()->scrollToBottom();
+    });
+    m_isClientRun = false;
+    m_isScriptRun = false;
+}
+
+// ---- the file
+
+void PyCodeView::saveFile()
+{
+    if (!m_editorView)
+        return;
+    QSaveFile file(m_docpath);
+    const QByteArray data = m_editorView->textView()->text().toUtf8();
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (saved)
+        return;
+    const QString line = QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "),
+                                     file.errorString()}
+                             .join(QLatin1Char(' '));
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void PyCodeView::reLoadFile()
+{
+    QFile file(m_docpath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(data);
+    if (decoder.hasError() || !m_editorView)
+        return;
+    m_editorView->textView()->setText(text);
+}
+
+// ---- moving between screens
+
+void PyCodeView::doBack()
+{
+    saveFile();
+    dismiss(true);
+}
+
+void PyCodeView::doOpenFile(const QString& path, const QString& title, const QString& doctext)
+{
+    PyCodeView* target = CodeUtils::shard().getViewOrCreate(path, title);
+    target->setDocView(m_docView);
+    target->setDoctext(doctext);
+    saveFile();
+    QPointer<kit::ViewController> presenter = m_docView;
+    QPointer<PyCodeView> next = target;
+    dismiss(true, [presenter, next] {
+        if (presenter && next)
+            presenter->present(new PyNavThemeView(next), true);
+    });
+}
+
+void PyCodeView::showMaxConsole()
+{
+    // The screen owns its maximised console, so that it outlives its presentation.
+    auto* console = new PyConsoleView(this);
+    if (m_consoleView)
+        console->textView()->setAttributedText(m_consoleView->textView()->attributedText());
+    console->setIsMax(true);
+    if (m_maxConsoleView)
+        m_maxConsoleView->deleteLater();
+    m_maxConsoleView = console;
+    present(new PyNavThemeView(console), true);
+}

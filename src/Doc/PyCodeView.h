@@ -1,0 +1,121 @@
+#pragma once
+#include "Doc/PyConsoleView.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/Toolbar.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class PyEditorView;
+class PyNavThemeView;
+
+namespace kit {
+class BarButtonItem;
+} // namespace kit
+
+// The screen in which one script file is edited and run: the editor fills it, a console pane covers
+// its bottom 40 % while output is shown, and an input bar at the bottom answers the script's input().
+// Screens are made by the registry (CodeUtils), one per file path, and stay registered, with their
+// text, console and run state, after the user closes them. The screen's hash() names it in every
+// request to Python and in every bridge call that addresses it.
+class PyCodeView : public kit::ViewController, public kit::TextFieldDelegate {
+    Q_OBJECT
+public:
+    explicit PyCodeView(QObject* parent = nullptr);
+    ~PyCodeView() override;
+
+    // The file's absolute path, set once by the registry.
+    QString docpath() const { return m_docpath; }
+    void setDocpath(const QString& path) { m_docpath = path; }
+    // Text the editor loads the next time it sets up (then emptied); set by the opener.
+    QString doctext() const { return m_doctext; }
+    void setDoctext(const QString& text) { m_doctext = text; }
+    // The controller that presented this screen; it presents the next one when the user switches files.
+    kit::ViewController* docView() const { return m_docView; }
+    void setDocView(kit::ViewController* controller) { m_docView = controller; }
+
+    PyEditorView* editorView() const { return m_editorView; }
+    PyConsoleView* consoleView() const { return m_consoleView; }
+    // The maximised console, once one was opened; it keeps receiving output after it is closed.
+    PyConsoleView* maxConsoleView() const { return m_maxConsoleView; }
+    PyNavThemeView* navConsoleView() const { return m_navConsoleView; }
+
+    // The run state: the Python side reported the script running; a run, stop or tool request was
+    // written and not yet answered.
+    bool isScriptRun() const { return m_isScriptRun; }
+    bool isClientRun() const { return m_isClientRun; }
+
+    kit::TextField* textField() const { return m_textField; }
+    kit::Toolbar* toolbarEx() const { return m_toolbarEx; }
+    kit::BarButtonItem* runBarButtonItem() const { return m_runBarButtonItem; }
+    kit::BarButtonItem* stopBarButtonItem() const { return m_stopBarButtonItem; }
+    kit::BarButtonItem* toolBarButtonItem() const { return m_toolBarButtonItem; }
+    kit::Button* titleButton() const { return m_titleButton; }
+
+    // Writes the editor's text to the file as UTF-8, replacing it whole or not at all. A failure is
+    // logged to standard output only.
+    void saveFile();
+    // The Python side's run-state report.
+    void setScriptStatus(bool running);
+    // Reads the file again into the editor (after a tool rewrote it); a failed read changes nothing.
+    void reLoadFile();
+
+    // Back: saves and dismisses; the screen stays registered.
+    void doBack();
+    void doRun();
+    void doStop();
+    // Runs a tool ("black", "2to3") over the saved file.
+    void doRunCommand(const QString& command);
+    // Asks for completions of the code before the caret, unless a request is pending.
+    void doRunCompletion(const QString& codeBeforeCaret);
+    // Hides or shows the console pane and sets the editor's bottom insets to match.
+    void showConsole(bool isHidden);
+    // Gives way to the screen of another file, presented by this screen's docView.
+    void doOpenFile(const QString& path, const QString& title, const QString& doctext);
+    // Opens a full-screen copy of the console that keeps receiving output.
+    void showMaxConsole();
+
+    // The input bar: return sends the answer; textFieldHiddle closes the bar; input opens it.
+    bool textFieldShouldReturn(kit::TextField* field) override;
+    void textFieldHiddle();
+    void input(const QString& prompt);
+
+    // The bottom inset that keeps the editor's last lines clear of the bar at the bottom.
+    static constexpr int closedConsoleInset = 40;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void keyboardWillShow(const kit::Notification& notification);
+    void keyboardWillHide(const kit::Notification& notification);
+    void buildBarItems();
+    void buildInputBar();
+    void showRightItems(kit::BarButtonItem* runOrStop);
+    void closeKeyboardOfEditor();
+    void setEditorBottomInset(qreal inset, bool resetScrollIndicators);
+    int viewHeight() const;
+
+    QString m_docpath;
+    QString m_doctext;
+    QPointer<kit::ViewController> m_docView;
+    PyEditorView* m_editorView = nullptr;
+    PyConsoleView* m_consoleView = nullptr;
+    QPointer<PyConsoleView> m_maxConsoleView;
+    PyNavThemeView* m_navConsoleView = nullptr;
+    bool m_isScriptRun = false;
+    bool m_isClientRun = false;
+    QPointer<kit::TextField> m_textField;
+    QPointer<kit::Toolbar> m_toolbarEx;
+    kit::BarButtonItem* m_runBarButtonItem = nullptr;
+    kit::BarButtonItem* m_stopBarButtonItem = nullptr;
+    kit::BarButtonItem* m_toolBarButtonItem = nullptr;
+    QPointer<kit::Button> m_titleButton;
+    kit::NotificationCenter& m_notify;
+};

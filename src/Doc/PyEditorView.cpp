@@ -1,0 +1,161 @@
+#include "Doc/PyEditorView.h"
+
+#include "Doc/PyCodeView.h"
+#include "Extensions/ErrorLine.h"
+#include "Extensions/StringExtensions.h"
+#include "Extensions/TextViewExtensions.h"
+#include "Platform/CodeView/PythonLexer.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Themes/ReadonlyTheme.h"
+#include "Util/ThemeUtil.h"
+
+#include <QPalette>
+#include <chrono>
+
+PyEditorView::PyEditorView(QObject* parent) : kit::ViewController(parent), m_textView(new kit::CodeView) {}
+
+PyEditorView::~PyEditorView()
+{
+    // Until the view is loaded the code view has no parent widget to take it along.
+    if (m_textView && !m_textView->parent())
+        delete m_textView.data();
+}
+
+void PyEditorView::viewDidLoad()
+{
+    view()->setAutoFillBackground(false);
+    m_textView->setParent(view());
+    m_textView->show();
+    m_textView->setDelegate(this);
+    m_textView->textView()->setDelegate(this);
+    m_textView->setContentInsetBottom(40);
+}
+
+void PyEditorView::viewWillLayoutSubviews()
+{
+    // Bars never overlap a screen's view on the desktop, so the code view takes the whole safe area.
+    m_textView->setGeometry(safeAreaLayoutFrame());
+}
+
+void PyEditorView::viewWillAppear(bool)
+{
+    const auto theme = ThemeUtil::Theme();
+    setup(*theme);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, theme->sourceCodeTheme()->backgroundColor().toQColor());
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+}
+
+void PyEditorView::setup(const Theme& theme)
+{
+    kit::TextView* inner = m_textView->textView();
+    inner->setInputAccessoryView(nullptr);
+
+    QString text = m_textView->text();
+    if (m_codeView && !m_codeView->doctext().isEmpty()) {
+        text = m_codeView->doctext();
+        m_codeView->setDoctext(QString());
+    }
+
+    m_textView->setDelegate(nullptr);
+    m_textView->setText(QString());
+    m_textView->setDelegate(this);
+
+    const auto sourceTheme = theme.sourceCodeTheme();
+    if (kit::UserDefaults::standard().boolForKey("shouldShowLine"))
+        m_textView->setTheme(*sourceTheme);
+    else
+        m_textView->setTheme(ReadonlyTheme(*sourceTheme, kit::GutterStyle{kit::Color::clear(), 0}));
+
+    inner->setTextColor(sourceTheme->color(kit::TokenKind::Plain));
+    inner->setKeyboardAppearance(theme.keyboardAppearance());
+
+    m_textView->setText(text);
+    // The key bar, which would become the accessory view here, is not part of this editor yet.
+}
+
+void PyEditorView::setCompletCode(const QStringList& suggestions, const QStringList& completions,
+                                  const QStringList& typenames)
+{
+    m_suggestions = suggestions;
+    m_completions = completions;
+    m_typenames = typenames;
+}
+
+void PyEditorView::didChangeText(kit::CodeView*)
+{
+    if (m_isSaving)
+        return;
+    m_isSaving = true;
+    QPointer<PyEditorView> self = this;
+    kit::Dispatch::mainQueue().after(std::chrono::milliseconds(autosaveDelayMs), [self] {
+        if (self && self->m_codeView)
+            self->m_codeView->saveFile();
+    });
+    kit::Dispatch::mainQueue().after(std::chrono::milliseconds(autosaveWindowMs), [self] {
+        if (self)
+            self->m_isSaving = false;
+    });
+}
+
+std::unique_ptr<kit::Lexer> PyEditorView::lexerForSource(const QString&)
+{
+    return std::make_unique<kit::PythonLexer>();
+}
+
+bool PyEditorView::textViewShouldBeginEditing(kit::TextView*)
+{
+    if (m_codeView)
+        m_codeView->showConsole(true);
+    return true;
+}
+
+void PyEditorView::textViewDidChange(kit::TextView* textView)
+{
+    m_textView->textViewDidChange(textView);
+}
+
+void PyEditorView::textViewDidChangeSelection(kit::TextView* textView)
+{
+    // The code view keeps its own selection notice; completion while typing is not offered yet.
+    m_textView->textViewDidChangeSelection(textView);
+}
+
+void PyEditorView::textViewDidScroll(kit::TextView* textView)
+{
+    textView->viewport()->update();
+}
+
+void PyEditorView::toggleComment()
+{
+    kit::TextView& inner = *m_textView->textView();
+    const kit::TextRange line = TextViewExtensions::lineAt(inner, inner.selectedRange());
+    const std::optional<QString> lineText = inner.textIn(line);
+    if (!lineText)
+        return;
+    QString bare = *lineText;
+    bare.remove(QLatin1Char(' '));
+    bare.remove(QLatin1Char('\t'));
+    if (!inner.isFirstResponder())
+        return;
+    const QString replacement = bare.startsWith(QLatin1Char('#'))
+        ? replacingFirstOccurrence(*lineText, QStringLiteral("#"), QString())
+        : QStringLiteral("#") + *lineText;
+    inner.replace(TextViewExtensions::lineAt(inner, inner.selectedRange()), replacement);
+}
+
+void PyEditorView::showError(qint64 line)
+{
+    if (line <= 0)
+        return;
+    kit::TextView& inner = *m_textView->textView();
+    inner.setSelectedRange({ErrorLine::caretPosition(m_textView->text(), line), 0});
+    highlight(qsizetype(line - 1), ErrorLine::color());
+}
+
+void PyEditorView::highlight(qsizetype index, const std::optional<kit::Color>& color)
+{
+    ErrorLine::highlight(*m_textView->textView(), index, color);
+}

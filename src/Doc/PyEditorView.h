@@ -1,0 +1,80 @@
+#pragma once
+#include "Platform/CodeView/CodeView.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/TextViewDelegate.h"
+#include "Platform/UI/ViewController.h"
+#include "Themes/Theme.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <optional>
+
+class PyCodeView;
+
+// The editor of one code screen: it hosts the code view, applies the current theme and the
+// line-number switch each time it appears, loads the text an opener left in the screen's `doctext`,
+// saves by itself a second after an edit (at most one save per five-second window), toggles a
+// line's comment mark and marks the line on which a script failed.
+class PyEditorView : public kit::ViewController, public kit::CodeViewDelegate, public kit::TextViewDelegate {
+    Q_OBJECT
+public:
+    explicit PyEditorView(QObject* parent = nullptr);
+    ~PyEditorView() override;
+
+    // The code view, created with the editor and owned by it.
+    kit::CodeView* textView() const { return m_textView; }
+
+    PyCodeView* codeView() const { return m_codeView; }
+    void setCodeView(PyCodeView* screen) { m_codeView = screen; }
+    QString docpath() const { return m_docpath; }
+    void setDocpath(const QString& path) { m_docpath = path; }
+    qint64 codeHash() const { return m_codeHash; }
+    void setCodeHash(qint64 hash) { m_codeHash = hash; }
+    // An autosave window is open: edits now schedule no save.
+    bool isSaving() const { return m_isSaving; }
+
+    // The last completion result: the texts shown, the texts inserted and their kinds.
+    QStringList suggestions() const { return m_suggestions; }
+    QStringList completions() const { return m_completions; }
+    QStringList typenames() const { return m_typenames; }
+    void setCompletCode(const QStringList& suggestions, const QStringList& completions, const QStringList& typenames);
+
+    // Applies a theme and the line-number switch, and reloads the text (the screen's pending
+    // `doctext` when there is one).
+    void setup(const Theme& theme);
+    // Comments or uncomments the caret's line; the action of the text menu's "code_note" item.
+    Q_INVOKABLE void toggleComment();
+    // Puts the caret at the end of 1-based line `line` and gives that line the error background.
+    void showError(qint64 line);
+    // Sets or removes the background of 0-based line `index`.
+    void highlight(qsizetype index, const std::optional<kit::Color>& color);
+
+    // Code view delegate.
+    void didChangeText(kit::CodeView* codeView) override;
+    std::unique_ptr<kit::Lexer> lexerForSource(const QString& source) override;
+
+    // Inner text view delegate.
+    bool textViewShouldBeginEditing(kit::TextView* textView) override;
+    void textViewDidChange(kit::TextView* textView) override;
+    void textViewDidChangeSelection(kit::TextView* textView) override;
+    void textViewDidScroll(kit::TextView* textView) override;
+
+    // How long after an edit the file is saved, and how long the autosave window stays open.
+    static constexpr int autosaveDelayMs = 1000;
+    static constexpr int autosaveWindowMs = 5000;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    QPointer<kit::CodeView> m_textView;
+    QPointer<PyCodeView> m_codeView;
+    QString m_docpath;
+    qint64 m_codeHash = 0;
+    bool m_isSaving = false;
+    QStringList m_suggestions;
+    QStringList m_completions;
+    QStringList m_typenames;
+};

@@ -1,0 +1,98 @@
+#include "Util/CodeUtils.h"
+
+#include "Doc/DirInfo.h"
+#include "Doc/PyCodeView.h"
+#if __has_include("Doc/PyWebView.h")
+#include "Doc/PyWebView.h"
+#define TIDEWELL_HAVE_WEBVIEW 1
+#endif
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <cstdio>
+
+CodeUtils::CodeUtils()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &CodeUtils::saveAll);
+        app->installEventFilter(this);
+    }
+}
+
+bool CodeUtils::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && qobject_cast<kit::Window*>(watched))
+        saveAll();
+    return false;
+}
+
+CodeUtils& CodeUtils::shard()
+{
+    // Kept for the life of the process: never destroyed, so no screen outlives the application object.
+    static CodeUtils* registry = new CodeUtils;
+    return *registry;
+}
+
+const QStringList& CodeUtils::previewExtensions()
+{
+    static const QStringList extensions{"png", "jpg", "gif", "htm", "html", "pdf", "doc", "docx", "xls", "xlsx"};
+    return extensions;
+}
+
+PyCodeView* CodeUtils::getViewOrCreate(const QString& path, const QString& title)
+{
+    const QString wanted = path.normalized(QString::NormalizationForm_C);
+    for (PyCodeView* screen : std::as_const(m_itemList)) {
+        if (screen->docpath().normalized(QString::NormalizationForm_C) != wanted)
+            continue;
+        const qsizetype position = m_itemList.lastIndexOf(screen);
+        if (position > 0)
+            m_itemList.move(position, 0);
+        std::fprintf(stdout, "file cache  %s\n", title.toUtf8().constData());
+        std::fflush(stdout);
+        return screen;
+    }
+
+    auto* screen = new PyCodeView(this);
+    screen->setTitle(title + QStringLiteral(" \u25BE"));
+    screen->setDocpath(path);
+    if (m_itemList.size() >= m_maxCount && m_maxCount >= 1)
+        drop(m_itemList.takeLast());
+    m_itemList.insert(0, screen);
+    return screen;
+}
+
+void CodeUtils::drop(PyCodeView* screen)
+{
+    // What the user typed is kept: the dropped screen saves before the registry lets go of it.
+    screen->saveFile();
+    if (kit::NavigationController* container = screen->navigationController(); container && screen->window()) {
+        screen->setParent(container);
+        return;
+    }
+    screen->deleteLater();
+}
+
+void CodeUtils::saveAll()
+{
+    for (PyCodeView* screen : std::as_const(m_itemList))
+        screen->saveFile();
+}
+
+bool CodeUtils::openWebView(kit::ViewController* controller, const DirInfo& dir)
+{
+    if (!previewExtensions().contains(dir.pathEx) && dir.iSize <= previewSizeLimit)
+        return false;
+#ifdef TIDEWELL_HAVE_WEBVIEW
+    auto* preview = new PyWebView;
+    preview->setPath(dir.path);
+    preview->setTitle(dir.name);
+    controller->present(new kit::NavigationController(preview), true);
+    return true;
+#else
+    (void)controller;
+    return false;
+#endif
+}
