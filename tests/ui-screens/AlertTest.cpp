@@ -103,6 +103,12 @@ TEST(Alert, TwoButtonsSitSideBySideWithCancelFirst)
     QTRY_VERIFY(ok->isVisible());
     EXPECT_EQ(ok->y(), cancel->y());
     EXPECT_LT(cancel->x(), ok->x());
+    // The card is large enough for what it holds, in the middle of the window.
+    for (QPushButton* b : {ok, cancel})
+        EXPECT_TRUE(alert->view()->rect().contains(b->geometry())) << b->text().toStdString();
+    const QPoint centre = alert->view()->mapTo(&s.window, alert->view()->rect().center());
+    EXPECT_LE(std::abs(centre.x() - s.window.width() / 2), 2);
+    EXPECT_LE(std::abs(centre.y() - s.window.height() / 2), 2);
 }
 
 TEST(Alert, ActionSheetListsItsActionsAndAClickOutsideCancels)

@@ -92,11 +92,14 @@ void ViewController::setView(QWidget* view)
         return;
     if (m_view) {
         m_view->removeEventFilter(this);
+        disconnect(m_view, &QObject::destroyed, this, nullptr);
         viewOwners().remove(m_view.data());
     }
     m_view = view;
     if (view) {
         viewOwners().insert(view, this);
+        // A view can go before its screen (with the widget that holds it): forget it then.
+        connect(view, &QObject::destroyed, this, [view] { viewOwners().remove(view); });
         view->installEventFilter(this);
         view->setAutoFillBackground(true);
     }

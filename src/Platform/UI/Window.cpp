@@ -70,6 +70,14 @@ private:
 };
 
 constexpr int margin = 8;
+
+// What a card's content asks for, never less than its minimum.
+QSize preferredSize(QWidget* view, QSize fallback)
+{
+    if (!view)
+        return fallback;
+    return view->sizeHint().expandedTo(view->minimumSizeHint()).expandedTo(view->minimumSize());
+}
 const QSize popoverSize(320, 480);
 
 } // namespace
@@ -440,21 +448,21 @@ void Window::placeLayer(Layer& layer)
         card = rect();
         break;
     case Form::Alert: {
-        QSize size = view ? view->sizeHint() : QSize(270, 120);
+        QSize size = preferredSize(view, QSize(270, 120));
         size = size.boundedTo(bounds.size());
         card = QRect(QPoint(), size);
         card.moveCenter(rect().center());
         break;
     }
     case Form::Sheet: {
-        QSize size = view ? view->sizeHint() : QSize(320, 200);
+        QSize size = preferredSize(view, QSize(320, 200));
         size.setWidth(std::min(bounds.width(), std::max(size.width(), 320)));
         size.setHeight(std::min(bounds.height(), size.height()));
         card = QRect(QPoint((width() - size.width()) / 2, height() - margin - size.height()), size);
         break;
     }
     case Form::Popover: {
-        QSize size = qobject_cast<AlertController*>(layer.controller) && view ? view->sizeHint() : popoverSize;
+        QSize size = qobject_cast<AlertController*>(layer.controller) ? preferredSize(view, popoverSize) : popoverSize;
         size = size.boundedTo(bounds.size());
         PopoverPresentationController* popover = layer.controller->popoverPresentationController();
         QRect anchor = popover ? popover->anchorRect(this) : QRect();
