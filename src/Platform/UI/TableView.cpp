@@ -606,7 +606,7 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressedRow = indexPathForRow(event->position().toPoint());
-    m_pressPos = event->position().toPoint();
+    m_pressGlobal = event->globalPosition().toPoint();
     m_pressOffset = contentOffset();
     m_pressMoved = false;
     m_pressing = true;
@@ -619,7 +619,8 @@ void TableView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressing || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint delta = event->position().toPoint() - m_pressPos;
+    // Global positions: the row under the finger moves as the content scrolls.
+    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
     if (!m_pressMoved && delta.manhattanLength() > tapSlop) {
         m_pressMoved = true;
         if (m_pressedRow)

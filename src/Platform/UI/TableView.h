@@ -163,7 +163,7 @@ private:
     // The press of a tap or a swipe in progress.
     std::optional<IndexPath> m_pressedRow;
     bool m_pressing = false;
-    QPoint m_pressPos;
+    QPoint m_pressGlobal;
     int m_pressOffset = 0;
     bool m_pressMoved = false;
 };

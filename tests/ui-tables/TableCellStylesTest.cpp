@@ -1,0 +1,128 @@
+#include <QPushButton>
+#include "Platform/UI/Image.h"
+#include "Platform/Foundation/Bundle.h"
+#include "TableFixture.h"
+
+using namespace kit;
+
+namespace {
+
+// The accessory mark or view: the cell's child that is neither its content view nor hidden.
+QWidget* accessoryShown(TableViewCell* cell)
+{
+    for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != cell->contentView() && child->isVisible())
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TableCellStyles, EachStyleShowsItsLabels)
+{
+    struct Case {
+        TableViewCell::Style style;
+        bool hasDetail;
+        bool detailBelowText;
+        bool detailRightOfText;
+    };
+    const Case cases[] = {
+        {TableViewCell::Style::Default, false, false, false},
+        {TableViewCell::Style::Subtitle, true, true, false},
+        {TableViewCell::Style::Value1, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TableViewCell cell(c.style, "id");
+        cell.textLabel()->setText("Title");
+        if (cell.detailTextLabel())
+            cell.detailTextLabel()->setText("detail");
+        cell.setFrame({0, 0, 375, 66});
+        cell.show();
+        cell.layoutIfNeeded();
+        const int style = int(c.style);
+        EXPECT_EQ(cell.reuseIdentifier(), "id");
+        EXPECT_TRUE(cell.textLabel()->isVisible()) << style;
+        EXPECT_EQ(cell.detailTextLabel() != nullptr, c.hasDetail) << style;
+        if (!c.hasDetail)
+            continue;
+        const QRect text = cell.textLabel()->geometry();
+        const QRect detail = cell.detailTextLabel()->geometry();
+        EXPECT_FALSE(detail.isEmpty()) << style;
+        EXPECT_EQ(detail.top() >= text.bottom(), c.detailBelowText) << style;
+        EXPECT_EQ(detail.left() > text.right(), c.detailRightOfText) << style;
+        if (c.detailRightOfText)
+            EXPECT_GE(detail.right(), 375 - 16) << "a value-1 detail stands at the trailing edge";
+    }
+}
+
+TEST(TableCellStyles, ImageAndAccessories)
+{
+    Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
+    TableViewCell cell(TableViewCell::Style::Subtitle, "id");
+    cell.setFrame({0, 0, 375, 66});
+    cell.show();
+    cell.layoutIfNeeded();
+    EXPECT_FALSE(cell.imageView()->isVisible()) << "no image, no room kept for one";
+    const int bareTextLeft = cell.textLabel()->x();
+
+    cell.imageView()->setImage(Image::fromImage(QImage(24, 24, QImage::Format_ARGB32)));
+    cell.layoutIfNeeded();
+    EXPECT_TRUE(cell.imageView()->isVisible());
+    EXPECT_GT(cell.textLabel()->x(), cell.imageView()->geometry().right());
+    EXPECT_GT(cell.textLabel()->x(), bareTextLeft);
+
+    EXPECT_EQ(accessoryShown(&cell), nullptr);
+    for (auto type : {TableViewCell::AccessoryType::DisclosureIndicator, TableViewCell::AccessoryType::Checkmark}) {
+        cell.setAccessoryType(type);
+        cell.layoutIfNeeded();
+        QWidget* mark = accessoryShown(&cell);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_GE(mark->geometry().right(), 375 - 16);
+        EXPECT_LE(cell.contentView()->geometry().right(), mark->x());
+    }
+
+    // An accessory view takes the place of the mark; a cell that takes it from another gets it.
+    auto* button = new QPushButton("on");
+    cell.setAccessoryView(button);
+    cell.layoutIfNeeded();
+    EXPECT_EQ(accessoryShown(&cell), button);
+    TableViewCell other;
+    other.setAccessoryView(button);
+    EXPECT_EQ(other.accessoryView(), button);
+    EXPECT_EQ(cell.accessoryView(), nullptr);
+}
+
+TEST(TableCellStyles, SelectionShowsUnlessTheStyleIsNone)
+{
+    TableViewCell cell;
+    cell.resize(200, 44);
+    cell.setBackgroundColor(Color::srgb(1, 0, 0));
+    auto colourShown = [&] { return cell.grab().toImage().pixelColor(100, 20); };
+    EXPECT_EQ(colourShown(), QColor(255, 0, 0));
+    cell.setSelected(true);
+    EXPECT_NE(colourShown(), QColor(255, 0, 0));
+    cell.setSelectionStyle(TableViewCell::SelectionStyle::None);
+    EXPECT_EQ(colourShown(), QColor(255, 0, 0));
+    EXPECT_TRUE(cell.isSelected());
+}
+
+TEST(TableCellStyles, ASubclassPlacesItselfInsideTheRowItIsGiven)
+{
+    // As a card-style cell does: it insets the frame the table gives it.
+    class Card : public TableViewCell {
+    public:
+        using TableViewCell::TableViewCell;
+        void setFrame(const QRect& frame) override { TableViewCell::setFrame(frame.adjusted(12, 5, -12, -5)); }
+    };
+    class Cards : public ListScreen {
+    public:
+        Cards() : ListScreen(QList<QStringList>{QStringList{"a", "b"}}) { rowHeight = 118; }
+        TableViewCell* cellForRow(TableView*, const IndexPath&) override { return new Card; }
+    };
+    auto* screen = new Cards;
+    ShownScreen shown(screen, {375, 600});
+    TableView* table = screen->tableView();
+    QTRY_COMPARE(table->visibleCells().size(), 2);
+    const int width = table->viewport()->width();
+    EXPECT_EQ(table->cellForRow({0, 1})->frame(), QRect(12, 118 + 5, width - 24, 108));
+}
