@@ -10,6 +10,7 @@
 #include "Python/PyInterface.h"
 
 #include <QStringList>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,6 +64,9 @@ void startInterpreter(int argc, char** argv)
     // 5, 6.
     Py_Initialize();
     PyEval_InitThreads();
+    // The interpreter's SIGINT handler only acts on the thread that initialised it, which never runs
+    // Python again; without this, Ctrl+C in a terminal would no longer end the app.
+    std::signal(SIGINT, SIG_DFL);
 
     // 7. sys.argv from the process arguments; neither the vector nor its strings are freed.
     auto** arguments = static_cast<wchar_t**>(PyMem_RawMalloc(sizeof(wchar_t*) * size_t(argc > 0 ? argc : 1)));
