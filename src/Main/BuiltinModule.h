@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 
 // The initialiser of an extension module: no arguments, returns the module object.
 using ModuleInitialiser = struct _object* (*)();

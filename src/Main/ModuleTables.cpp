@@ -23,12 +23,18 @@ void ModuleLibraryTable::load() const
     BandHandle(package, shortNames, builtinNames);
 }
 
-ModuleLibraryTable numpyModuleLibraries()
+static ModuleLibraryTable numpyModuleLibraries()
 {
     return ModuleLibraryTable("numpy")
         .prefixed("__numpy_linalg_", {"lapack_lite", "_umath_linalg"})
         .prefixed("__numpy_fft_", {"fftpack_lite"})
         .prefixed("__numpy_random_", {"mtrand"});
+}
+
+void init_numpy()
+{
+    numpyModuleLibraries().load();
+    registerLinkedInModules("__numpy_core_", {"_multiarray_umath"});
 }
 
 void init_scipy()
@@ -76,17 +82,11 @@ void registerSingleModules()
     registerLinkedInModules("__torch_", {"_dl"});
 }
 
-ModuleLibraryTable torchvisionModuleLibraries()
+static ModuleLibraryTable torchvisionModuleLibraries()
 {
     return ModuleLibraryTable("torchvision")
         .prefixed("__torchvision_", {"_C"})
         .row("_sentencepiece", "_sentencepiece");
-}
-
-void init_numpy()
-{
-    numpyModuleLibraries().load();
-    registerLinkedInModules("__numpy_core_", {"_multiarray_umath"});
 }
 
 void init_torchvision()
@@ -94,7 +94,7 @@ void init_torchvision()
     torchvisionModuleLibraries().load();
 }
 
-ModuleLibraryTable matplotlibModuleLibraries()
+static ModuleLibraryTable matplotlibModuleLibraries()
 {
     return ModuleLibraryTable("matplotlib")
         .prefixed("__matplotlib_backends_", {"_backend_agg", "_tkagg"})
@@ -107,7 +107,7 @@ void init_matplotlib()
     matplotlibModuleLibraries().load();
 }
 
-ModuleLibraryTable pandasModuleLibraries()
+static ModuleLibraryTable pandasModuleLibraries()
 {
     return ModuleLibraryTable("pandas")
         .prefixed("__pandas_util_", {"_move"})
@@ -127,7 +127,7 @@ void init_pandas()
     pandasModuleLibraries().load();
 }
 
-ModuleLibraryTable statsmodelsModuleLibraries()
+static ModuleLibraryTable statsmodelsModuleLibraries()
 {
     return ModuleLibraryTable("statsmodels")
         .prefixed("__statsmodels_nonparametric_", {"linbin", "_smoothers_lowess"})
@@ -147,7 +147,7 @@ void init_statsmodels()
     statsmodelsModuleLibraries().load();
 }
 
-ModuleLibraryTable sklearnModuleLibraries()
+static ModuleLibraryTable sklearnModuleLibraries()
 {
     return ModuleLibraryTable("sklearn")
         .prefixed("__sklearn_tree_", {"_tree", "_criterion", "_splitter"})
@@ -175,7 +175,7 @@ void init_sklearn()
     sklearnModuleLibraries().load();
 }
 
-ModuleLibraryTable skimageModuleLibraries()
+static ModuleLibraryTable skimageModuleLibraries()
 {
     return ModuleLibraryTable("skimage")
         .prefixed("__skimage_filters_", {"_ctmf"})
@@ -203,12 +203,12 @@ void init_skimage()
     skimageModuleLibraries().load();
 }
 
-ModuleLibraryTable pywtModuleLibraries()
+static ModuleLibraryTable pywtModuleLibraries()
 {
     return ModuleLibraryTable("pywt").prefixed("__pywt__extensions_", {"_cwt", "_dwt", "_swt", "_pywt"});
 }
 
-ModuleLibraryTable PILModuleLibraries()
+static ModuleLibraryTable PILModuleLibraries()
 {
     return ModuleLibraryTable("PIL")
         .prefixed("__PIL_", {"_webp", "_imagingft", "_imagingcms", "_imaging", "_imagingmath", "_imagingtk",
