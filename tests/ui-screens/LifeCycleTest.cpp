@@ -146,8 +146,10 @@ TEST(LifeCycle, TitleViewAndItemViewsLiveOnWhenTheContainerGoes)
     QPointer<NavigationController> first = new NavigationController(screen);
     s.window.rootViewController()->present(first, false);
     QTRY_VERIFY(title && title->isVisible());
-    // Centred in the bar.
-    EXPECT_EQ(title->geometry().center().x(), first->navigationBar()->width() / 2);
+    // Centred in the bar, also after it sized itself anew.
+    EXPECT_NEAR(title->geometry().center().x(), first->navigationBar()->width() / 2, 1);
+    title->resize(300, 30);
+    EXPECT_NEAR(title->geometry().center().x(), first->navigationBar()->width() / 2, 1);
     first->dismiss(false);
     QTRY_VERIFY(first.isNull());
     ASSERT_FALSE(title.isNull());

@@ -1,4 +1,5 @@
 #include "NavigationBar.h"
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include "BarItemButton.h"
@@ -97,8 +98,10 @@ void NavigationBar::rebuild()
 
     m_titleView = m_item ? m_item->titleView() : nullptr;
     if (m_titleView) {
-        if (!m_borrowed.contains(m_titleView))
+        if (!m_borrowed.contains(m_titleView)) {
             m_borrowed.append(m_titleView);
+            m_titleView->installEventFilter(this); // a title view that sizes itself anew is centred anew
+        }
         m_titleView->setParent(this);
         m_titleView->show();
         m_title->hide();
@@ -115,8 +118,16 @@ void NavigationBar::resizeEvent(QResizeEvent*)
     layOut();
 }
 
+bool NavigationBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_titleView.data() && event->type() == QEvent::Resize && !m_inLayout)
+        layOut();
+    return QWidget::eventFilter(watched, event);
+}
+
 void NavigationBar::layOut()
 {
+    m_inLayout = true;
     QList<QWidget*> left;
     for (const QPointer<QWidget>& w : std::as_const(m_left)) {
         if (w)
@@ -149,6 +160,7 @@ void NavigationBar::layOut()
     if (r.right() > rightStart)
         r.moveRight(rightStart);
     middle->setGeometry(r);
+    m_inLayout = false;
 }
 
 void NavigationBar::paintEvent(QPaintEvent*)

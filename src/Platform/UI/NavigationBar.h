@@ -46,6 +46,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -65,6 +66,7 @@ private:
     QList<QPointer<QWidget>> m_borrowed;
     BarStyle m_barStyle = BarStyle::Default;
     std::optional<Color> m_barTint;
+    bool m_inLayout = false;
 };
 
 } // namespace kit

@@ -203,8 +203,10 @@ ViewController* ViewController::topMostPresented()
 
 void ViewController::present(ViewController* controller, bool animated, std::function<void()> completion)
 {
-    if (!controller || controller == this || controller->m_presenting)
+    if (!controller || controller == this || controller->m_presenting) {
+        qWarning("kit::ViewController::present: the screen is missing or already presented");
         return;
+    }
     Window* w = window();
     if (!w)
         w = Window::keyWindow();

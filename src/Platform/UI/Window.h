@@ -33,7 +33,8 @@ public:
     // The colour of buttons, bar items and the selected tab; system blue until set.
     Color tintColor() const { return m_tint; }
     void setTintColor(const Color& color);
-    // The tint that a widget inside a kit window is drawn with (system blue outside one).
+    // The tint that a widget is drawn with: the tint of the nearest bar above it that has one of its
+    // own, else its window's (system blue outside a kit window).
     static QColor tintFor(const QWidget* widget);
 
     bool isCompact() const { return width() < compactWidth; }
