@@ -1,0 +1,120 @@
+#include "ShareSheet.h"
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include "OpenURL.h"
+#include "Pasteboard.h"
+
+namespace kit {
+
+ShareSheet::ShareSheet(const QList<QUrl>& items, QObject* parent) : ViewController(parent), m_items(items) {}
+
+QString ShareSheet::firstPath() const
+{
+    return m_items.isEmpty() ? QString() : m_items.first().toLocalFile();
+}
+
+void ShareSheet::loadView()
+{
+    auto* view = new QWidget;
+    view->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(view);
+    auto* name = new QLabel(QFileInfo(firstPath()).fileName(), view);
+    name->setAlignment(Qt::AlignCenter);
+    QFont bold = name->font();
+    bold.setBold(true);
+    name->setFont(bold);
+    layout->addWidget(name);
+    m_copyPath = new QPushButton(tr("Copy Path"), view);
+    m_open = new QPushButton(tr("Open with Default Application"), view);
+    m_saveCopy = new QPushButton(tr("Save a Copy…"), view);
+    m_cancel = new QPushButton(tr("Cancel"), view);
+    for (QPushButton* button : {m_copyPath, m_open, m_saveCopy, m_cancel})
+        layout->addWidget(button);
+    m_note = new QLabel(view);
+    m_note->setWordWrap(true);
+    m_note->hide();
+    layout->addWidget(m_note);
+    const bool hasFile = !firstPath().isEmpty();
+    for (QPushButton* button : {m_copyPath, m_open, m_saveCopy})
+        button->setEnabled(hasFile);
+    connect(m_copyPath, &QPushButton::clicked, this, &ShareSheet::copyPath);
+    connect(m_open, &QPushButton::clicked, this, &ShareSheet::openItem);
+    connect(m_saveCopy, &QPushButton::clicked, this, &ShareSheet::askWhereToSave);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { dismiss(true); });
+    setView(view);
+}
+
+void ShareSheet::copyPath()
+{
+    QStringList paths;
+    for (const QUrl& item : m_items)
+        paths << item.toLocalFile();
+    Pasteboard::general().setString(paths.join(u'\n'));
+    dismiss(true);
+}
+
+void ShareSheet::openItem()
+{
+    if (openURL(m_items.first())) {
+        dismiss(true);
+        return;
+    }
+    m_note->setText(tr("No application could open “%1”.").arg(QFileInfo(firstPath()).fileName()));
+    m_note->show();
+}
+
+void ShareSheet::askWhereToSave()
+{
+    if (m_saveDialog)
+        return;
+    const QFileInfo source(firstPath());
+    auto* dialog = new QFileDialog(view(), tr("Save a Copy"), QDir::homePath() + "/" + source.fileName());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &ShareSheet::saveCopy);
+    m_saveDialog = dialog;
+    dialog->open();
+}
+
+void ShareSheet::saveCopy(const QString& target)
+{
+    const QString source = firstPath();
+    if (QFileInfo::exists(target) && QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
+        dismiss(true); // the copy is the file itself
+        return;
+    }
+    // The dialog has asked before replacing an existing file; the new copy replaces it in one step,
+    // so that a failed copy leaves the old file as it was.
+    QString error;
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        error = in.errorString();
+    else if (!out.open(QIODevice::WriteOnly))
+        error = out.errorString();
+    while (error.isEmpty() && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            error = in.errorString();
+        else if (out.write(chunk) != chunk.size())
+            error = out.errorString();
+    }
+    if (error.isEmpty() && !out.commit())
+        error = out.errorString();
+    if (error.isEmpty()) {
+        dismiss(true);
+        return;
+    }
+    m_note->setText(tr("The copy was not saved: %1").arg(error));
+    m_note->show();
+}
+
+} // namespace kit
