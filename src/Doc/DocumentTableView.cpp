@@ -1,0 +1,321 @@
+#include "Doc/DocumentTableView.h"
+
+#include "Doc/ICloudDriveContainer.h"
+#include "Doc/PyCodeView.h"
+#include "Platform/Archive/Zip.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/PresentationController.h"
+#include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/ViewControllerFactory.h"
+#include "Set/PyNavThemeView.h"
+#include "Util/AlertUtils.h"
+#include "Util/CodeUtils.h"
+#include "Util/FileDocUtils.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString tr(const char* key, const char* comment)
+{
+    return kit::localizedString(QString::fromLatin1(key), QString::fromUtf8(comment));
+}
+
+bool existsAt(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// The text of a file when all of it reads and is UTF-8; none otherwise.
+std::optional<QString> readUtf8(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringDecoder decoder(QStringConverter::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+DocumentTableView::DocumentTableView(QObject* parent)
+    : kit::TableViewController(kit::TableView::Style::Plain, parent), m_docPath(rootDocPath())
+{
+}
+
+void DocumentTableView::registerClass()
+{
+    kit::ViewControllerFactory::registerClass(QStringLiteral("DocumentTableView"),
+                                              [] { return new DocumentTableView; });
+}
+
+const std::optional<QUrl>& DocumentTableView::iCloudDriveContainer()
+{
+    return ICloudDriveContainer::location();
+}
+
+QString DocumentTableView::rootDocPath()
+{
+    return kit::FileManager::appHomePath() + QStringLiteral("/Documents");
+}
+
+void DocumentTableView::viewDidLoad()
+{
+    const std::optional<QUrl>& iCloud = iCloudDriveContainer();
+    if (m_docPath == rootDocPath() && iCloud && existsAt(iCloud->toLocalFile())) {
+        if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_cloud"))) {
+            navigationItem()->setLeftBarButtonItem(new kit::BarButtonItem(
+                *image, kit::BarButtonItem::Style::Plain, [this](kit::BarButtonItem* item) { doICloud(item); }));
+        }
+    }
+    if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_add"))) {
+        navigationItem()->setRightBarButtonItem(new kit::BarButtonItem(
+            *image, kit::BarButtonItem::Style::Plain, [this](kit::BarButtonItem* item) { doAdd(item); }));
+    }
+    tableView()->setTableFooterView(new QWidget);
+    tableView()->tableFooterView()->resize(0, 0);
+}
+
+void DocumentTableView::viewWillAppear(bool animated)
+{
+    kit::TableViewController::viewWillAppear(animated);
+    ReloadTableData();
+}
+
+void DocumentTableView::ReloadTableData()
+{
+    m_dataset = FileDocUtils::getDir(m_docPath);
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+int DocumentTableView::numberOfRows(kit::TableView*, int)
+{
+    return int(m_dataset.size());
+}
+
+bool DocumentTableView::canEditRow(kit::TableView*, const kit::IndexPath&)
+{
+    return true;
+}
+
+int DocumentTableView::heightForRow(kit::TableView*, const kit::IndexPath&)
+{
+    return rowHeight;
+}
+
+kit::TableViewCell* DocumentTableView::cellForRow(kit::TableView* table, const kit::IndexPath& row)
+{
+    kit::TableViewCell* cell = table->dequeueReusableCell(cellIdentifier);
+    if (!cell) {
+        cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, cellIdentifier);
+        QFont textFont = cell->textLabel()->font();
+        textFont.setPointSizeF(16);
+        cell->textLabel()->QLabel::setFont(textFont);
+        QFont detailFont = cell->detailTextLabel()->font();
+        detailFont.setPointSizeF(11);
+        cell->detailTextLabel()->QLabel::setFont(detailFont);
+        cell->detailTextLabel()->setTextColor(kit::Color::srgb(0.5, 0.5, 0.5));
+        cell->detailTextLabel()->setTextFormat(Qt::PlainText);
+        cell->textLabel()->setTextFormat(Qt::PlainText);
+    }
+    const DirInfo& entry = m_dataset.at(row.row);
+    cell->textLabel()->setText(entry.name);
+    cell->detailTextLabel()->setText(entry.update + detailSeparator + entry.size);
+    cell->imageView()->setImage(kit::Image::named(entry.image));
+    cell->setAccessoryType(entry.isDir ? kit::TableViewCell::AccessoryType::DisclosureIndicator
+                                       : kit::TableViewCell::AccessoryType::None);
+    return cell;
+}
+
+QList<kit::TableViewRowAction> DocumentTableView::editActionsForRow(kit::TableView*, const kit::IndexPath&)
+{
+    // The entry is taken at the moment of the tap, from the listing shown then.
+    auto entryAt = [this](const kit::IndexPath& row) -> std::optional<DirInfo> {
+        if (row.row < 0 || row.row >= m_dataset.size())
+            return std::nullopt;
+        return m_dataset.at(row.row);
+    };
+    kit::TableViewRowAction remove(kit::TableViewRowAction::Style::Normal, tr("code_delete", "删除"),
+                                   [this, entryAt](const kit::TableViewRowAction&, const kit::IndexPath& row) {
+                                       if (std::optional<DirInfo> entry = entryAt(row))
+                                           AlertUtils::AlertDeleteFile(this, entry->isDir, entry->name);
+                                   });
+    remove.setBackgroundColor(kit::Color::srgb(1.0, 59 / 255.0, 48 / 255.0));
+    kit::TableViewRowAction rename(kit::TableViewRowAction::Style::Default, tr("code_rename", "重命名"),
+                                   [this, entryAt](const kit::TableViewRowAction&, const kit::IndexPath& row) {
+                                       if (std::optional<DirInfo> entry = entryAt(row))
+                                           AlertUtils::AlertUpdateFile(this, entry->isDir, entry->name);
+                                   });
+    rename.setBackgroundColor(kit::Color::srgb(1.0, 149 / 255.0, 0.0));
+    return {remove, rename};
+}
+
+void DocumentTableView::didSelectRow(kit::TableView*, const kit::IndexPath& row)
+{
+    if (row.row < 0 || row.row >= m_dataset.size())
+        return;
+    const DirInfo entry = m_dataset.at(row.row);
+    if (entry.isDir) {
+        openFolder(entry);
+        return;
+    }
+    static const QStringList archives{QStringLiteral("zip"), QStringLiteral("gz"), QStringLiteral("bz2")};
+    if (archives.contains(entry.pathEx)) {
+        unpackArchive(entry, row);
+        return;
+    }
+    if (CodeUtils::shard().openWebView(this, entry))
+        return;
+    openScript(entry, row);
+}
+
+void DocumentTableView::openFolder(const DirInfo& entry)
+{
+    auto* browser = new DocumentTableView;
+    browser->setTitle(entry.name);
+    browser->setDocPath(entry.path);
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(browser, true);
+    else
+        delete browser;
+}
+
+void DocumentTableView::unpackArchive(const DirInfo& entry, const kit::IndexPath& row)
+{
+    // Existing files stay as they are; no entry is written outside the folder.
+    if (std::optional<kit::ZipError> error = kit::Zip::unzipFile(entry.path, m_docPath, false))
+        showAlert(error->localizedDescription());
+    else
+        ReloadTableData();
+    tableView()->deselectRow(row, true);
+}
+
+void DocumentTableView::openScript(const DirInfo& entry, const kit::IndexPath& row)
+{
+    const std::optional<QString> text = readUtf8(entry.path);
+    if (!text) {
+        showAlert(QStringLiteral("open file fail!"));
+        tableView()->deselectRow(row, true);
+        return;
+    }
+    PyCodeView* screen = CodeUtils::shard().getViewOrCreate(entry.path, entry.name);
+    screen->setDocView(this);
+    screen->setDoctext(*text);
+    QPointer<DocumentTableView> self(this);
+    QPointer<PyCodeView> code(screen);
+    kit::Dispatch::mainQueue().async([self, code] {
+        if (self && code)
+            self->present(new PyNavThemeView(code), true);
+    });
+}
+
+void DocumentTableView::showAlert(const QString& message)
+{
+    auto* alert = new kit::AlertController(tr("code_tip", "提示"), message, kit::AlertController::Style::Alert);
+    alert->addAction(kit::AlertAction(tr("code_ok", "确定"), kit::AlertAction::Style::Default));
+    present(alert, true);
+}
+
+void DocumentTableView::doAdd(kit::BarButtonItem* sender)
+{
+    auto* sheet = new kit::AlertController(QString(), QString(), kit::AlertController::Style::ActionSheet);
+    QPointer<DocumentTableView> self(this);
+    sheet->addAction(kit::AlertAction(tr("code_new_dir", "新建文件夹"), kit::AlertAction::Style::Default,
+                                      [self](const kit::AlertAction&) {
+                                          if (self)
+                                              AlertUtils::AlertCreateDirs(self);
+                                      }));
+    sheet->addAction(kit::AlertAction(tr("code_new_file", "新文件"), kit::AlertAction::Style::Default,
+                                      [self](const kit::AlertAction&) {
+                                          if (self)
+                                              AlertUtils::AlertCreateFile(self);
+                                      }));
+    sheet->addAction(kit::AlertAction(QStringLiteral("iCloud"), kit::AlertAction::Style::Default,
+                                      [self](const kit::AlertAction&) {
+                                          if (!self)
+                                              return;
+                                          // The desktop's import picker: a file dialog that copies
+                                          // what the user picks into this folder.
+                                          auto* picker = new QFileDialog(self->view()->window());
+                                          picker->setOption(QFileDialog::DontUseNativeDialog);
+                                          picker->setFileMode(QFileDialog::ExistingFiles);
+                                          picker->setAcceptMode(QFileDialog::AcceptOpen);
+                                          picker->setAttribute(Qt::WA_DeleteOnClose);
+                                          self->m_picker = picker;
+                                          connect(picker, &QFileDialog::urlsSelected, self,
+                                                  [self, picker](const QList<QUrl>& urls) {
+                                                      if (self)
+                                                          self->documentPicker(picker, urls);
+                                                  });
+                                          picker->open();
+                                      }));
+    sheet->addAction(kit::AlertAction(tr("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
+    if (kit::PopoverPresentationController* popover = sheet->popoverPresentationController())
+        popover->setBarButtonItem(sender);
+    present(sheet, true);
+}
+
+void DocumentTableView::documentPicker(QFileDialog*, const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls)
+        importOne(url);
+    ReloadTableData();
+}
+
+void DocumentTableView::importOne(const QUrl& url)
+{
+    const QString source = url.toLocalFile();
+    const QFileInfo info(source);
+    const QString fileName = info.fileName();
+    // The extension is what follows the last dot, unless that dot begins the name.
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString ext = dot > 0 ? fileName.mid(dot + 1) : QString();
+    const bool isFolder = info.isDir();
+
+    QString target = m_docPath + u'/' + fileName;
+    for (qint64 n = 1; existsAt(target); ++n) {
+        target = m_docPath + u'/' + base + u'_' + QString::number(n);
+        if (!isFolder && !ext.isEmpty())
+            target += u'.' + ext;
+    }
+    // A failed copy is passed over; the other picked items still come.
+    std::error_code error;
+    std::filesystem::copy(std::filesystem::path(source.toStdU16String()),
+                          std::filesystem::path(target.toStdU16String()),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                          error);
+}
+
+void DocumentTableView::doICloud(kit::BarButtonItem*)
+{
+    const std::optional<QUrl>& iCloud = iCloudDriveContainer();
+    if (!iCloud || !existsAt(iCloud->toLocalFile()))
+        return;
+    auto* browser = new DocumentTableView;
+    browser->setTitle(QStringLiteral("iCloud"));
+    browser->setDocPath(iCloud->toLocalFile());
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->pushViewController(browser, true);
+    else
+        delete browser;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "Platform/UI/Application.h"
+
+#include <QString>
+
+// The application delegate. It makes the app's screen classes known to the main storyboard, and when
+// launching has finished it tints the window, empties the app's temporary folder (hidden entries
+// kept), installs the editor's "comment" text-menu item and prepares the documents folder: the
+// user's "site-packages", the sample scripts and hello_word.py on first launch, and the iCloud
+// documents folder.
+//
+// main() calls AppDelegate::registerClass() and then kit::Application::main(argc, argv, "AppDelegate").
+class AppDelegate : public kit::ApplicationDelegate {
+    Q_OBJECT
+public:
+    AppDelegate();
+
+    // Registers this class under the name "AppDelegate" with kit::Application.
+    static void registerClass();
+
+    bool didFinishLaunching(kit::Application& application) override;
+
+    // The launch-time set-up of the folders and the text menu; `window` tint is set apart from it so
+    // that a launch without a window still prepares the rest.
+    void prepareLaunch();
+
+    static constexpr double tintRed = 120.0 / 255.0;
+    static constexpr double tintGreen = 194.0 / 255.0;
+    static constexpr double tintBlue = 199.0 / 255.0;
+
+private:
+    void emptyTemporaryFolder();
+    void installTextMenu();
+    void prepareDocuments();
+};
