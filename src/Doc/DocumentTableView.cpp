@@ -20,7 +20,6 @@
 #include "Util/FileDocUtils.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <filesystem>
@@ -253,20 +252,11 @@ void DocumentTableView::doAdd(kit::BarButtonItem* sender)
                                       [self](const kit::AlertAction&) {
                                           if (!self)
                                               return;
-                                          // The desktop's import picker: a file dialog that copies
-                                          // what the user picks into this folder.
-                                          auto* picker = new QFileDialog(self->view()->window());
-                                          picker->setOption(QFileDialog::DontUseNativeDialog);
-                                          picker->setFileMode(QFileDialog::ExistingFiles);
-                                          picker->setAcceptMode(QFileDialog::AcceptOpen);
-                                          picker->setAttribute(Qt::WA_DeleteOnClose);
-                                          self->m_picker = picker;
-                                          connect(picker, &QFileDialog::urlsSelected, self,
-                                                  [self, picker](const QList<QUrl>& urls) {
-                                                      if (self)
-                                                          self->documentPicker(picker, urls);
-                                                  });
-                                          picker->open();
+                                          auto* picker = new kit::DocumentPickerViewController(
+                                              importDocumentTypes(), kit::DocumentPickerViewController::Mode::Import);
+                                          picker->setAllowsMultipleSelection(true);
+                                          picker->setDelegate(self);
+                                          self->present(picker, true);
                                       }));
     sheet->addAction(kit::AlertAction(tr("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
     if (kit::PopoverPresentationController* popover = sheet->popoverPresentationController())
@@ -274,7 +264,16 @@ void DocumentTableView::doAdd(kit::BarButtonItem* sender)
     present(sheet, true);
 }
 
-void DocumentTableView::documentPicker(QFileDialog*, const QList<QUrl>& urls)
+const QStringList& DocumentTableView::importDocumentTypes()
+{
+    static const QStringList types{QStringLiteral("public.image"),   QStringLiteral("public.audio"),
+                                   QStringLiteral("public.movie"),   QStringLiteral("public.text"),
+                                   QStringLiteral("public.item"),    QStringLiteral("public.content"),
+                                   QStringLiteral("public.source-code")};
+    return types;
+}
+
+void DocumentTableView::documentPickerDidPickDocuments(kit::DocumentPickerViewController*, const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls)
         importOne(url);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Doc/DirInfo.h"
+#include "Platform/UI/DocumentPicker.h"
 #include "Platform/UI/TableViewController.h"
 
 #include <QList>
@@ -7,8 +8,6 @@
 #include <QUrl>
 #include <optional>
 
-#include <QFileDialog>
-#include <QPointer>
 
 namespace kit {
 class BarButtonItem;
@@ -19,7 +18,7 @@ class BarButtonItem;
 // script in its code screen; the add button creates folders and scripts and imports files; a swipe
 // renames or deletes. The root browser shows the documents folder and, when the iCloud documents
 // folder exists, a button that opens it. Each appearance lists the folder again.
-class DocumentTableView : public kit::TableViewController {
+class DocumentTableView : public kit::TableViewController, public kit::DocumentPickerDelegate {
     Q_OBJECT
 public:
     explicit DocumentTableView(QObject* parent = nullptr);
@@ -40,12 +39,12 @@ public:
     void doICloud(kit::BarButtonItem* sender);
     void doAdd(kit::BarButtonItem* sender);
     // Copies the picked files and folders into this folder, each under a free name, then lists it.
-    void documentPicker(QFileDialog* picker, const QList<QUrl>& urls);
+    void documentPickerDidPickDocuments(kit::DocumentPickerViewController* picker, const QList<QUrl>& urls) override;
     // Lists the folder again and reloads every row.
     void ReloadTableData();
 
-    // The import picker while it is open.
-    QFileDialog* importPicker() const { return m_picker; }
+    // The document types the import picker offers, in order.
+    static const QStringList& importDocumentTypes();
 
     static constexpr int rowHeight = 66;
     static inline const QString cellIdentifier = QStringLiteral("testCellID");
@@ -72,5 +71,4 @@ private:
 
     QList<DirInfo> m_dataset;
     QString m_docPath;
-    QPointer<QFileDialog> m_picker;
 };
