@@ -1,0 +1,27 @@
+#pragma once
+#include <QTest>
+#include <gtest/gtest.h>
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+// A window showing one plain screen, from which the services are presented.
+struct PresentingScreen {
+    kit::Window window;
+    kit::ViewController* screen = new kit::ViewController;
+
+    PresentingScreen()
+    {
+        window.setRootViewController(screen);
+        window.resize(800, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Presents and waits until it is on display.
+    void present(kit::ViewController* controller)
+    {
+        bool shown = false;
+        screen->present(controller, true, [&] { shown = true; });
+        QTRY_VERIFY(shown);
+    }
+};

@@ -1,0 +1,118 @@
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include "Platform/UI/OpenURL.h"
+#include "Platform/UI/ShareSheet.h"
+#include "ServiceFixture.h"
+
+using namespace kit;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SharedFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath("script.py");
+    PresentingScreen f;
+    QPointer<ShareSheet> sheet;
+
+    SharedFile()
+    {
+        writeFile(path, "print('shared')\n");
+        sheet = new ShareSheet({QUrl::fromLocalFile(path)});
+        f.present(sheet);
+    }
+    void expectClosed() { QTRY_COMPARE(f.screen->presentedViewController(), nullptr); }
+};
+
+} // namespace
+
+TEST(ShareSheet, CopyPathPutsTheFilesPathOnTheClipboard)
+{
+    SharedFile s;
+    QTest::mouseClick(s.sheet->copyPathButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), s.path);
+    s.expectClosed();
+}
+
+TEST(ShareSheet, OpenHandsTheFileToTheDefaultApplication)
+{
+    QList<QUrl> opened;
+    bool accepts = false;
+    setURLHandler("file", [&](const QUrl& url) {
+        opened.append(url);
+        return accepts;
+    });
+    SharedFile s;
+    // Nothing takes it: the sheet says so and stays.
+    QTest::mouseClick(s.sheet->openButton(), Qt::LeftButton);
+    EXPECT_TRUE(s.sheet->noteLabel()->isVisible());
+    EXPECT_TRUE(s.sheet->noteLabel()->text().contains("script.py"));
+    EXPECT_EQ(s.f.screen->presentedViewController(), s.sheet.data());
+
+    accepts = true;
+    QTest::mouseClick(s.sheet->openButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(s.path), QUrl::fromLocalFile(s.path)}));
+    s.expectClosed();
+    setURLHandler("file", {});
+}
+
+TEST(ShareSheet, SaveACopyWritesTheFileWhereTheUserChose)
+{
+    SharedFile s;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("copy.py");
+    writeFile(target, "old contents");
+
+    QTest::mouseClick(s.sheet->saveCopyButton(), Qt::LeftButton);
+    QFileDialog* dialog = s.sheet->saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->setOption(QFileDialog::DontConfirmOverwrite); // the user has agreed to replace it
+    QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(target);
+    QPushButton* save = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+    ASSERT_NE(save, nullptr);
+    QTRY_VERIFY(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(readFile(target), "print('shared')\n");
+    EXPECT_EQ(readFile(s.path), "print('shared')\n");
+    s.expectClosed();
+}
+
+TEST(ShareSheet, ACopyThatCannotBeWrittenIsToldAndTheSheetStays)
+{
+    SharedFile s;
+    QTest::mouseClick(s.sheet->saveCopyButton(), Qt::LeftButton);
+    QFileDialog* dialog = s.sheet->saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    emit dialog->fileSelected(s.dir.filePath("no-such-folder/copy.py"));
+    dialog->reject();
+    EXPECT_TRUE(s.sheet->noteLabel()->isVisible());
+    EXPECT_TRUE(s.sheet->noteLabel()->text().startsWith("The copy was not saved"));
+    EXPECT_FALSE(QFile::exists(s.dir.filePath("no-such-folder/copy.py")));
+    EXPECT_EQ(s.f.screen->presentedViewController(), s.sheet.data());
+
+    QTest::mouseClick(s.sheet->cancelButton(), Qt::LeftButton);
+    s.expectClosed();
+}
