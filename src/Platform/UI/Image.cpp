@@ -1,9 +1,11 @@
 #include "Image.h"
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <mutex>
 #include "Platform/Foundation/Bundle.h"
 
 namespace kit {
@@ -12,11 +14,25 @@ std::optional<Image> Image::named(const QString& name)
 {
     if (name.isEmpty())
         return std::nullopt;
-    for (const char* type : {"svg", "png"}) {
-        if (std::optional<QString> path = Bundle::main().pathForResource("images/" + name, type))
-            return fromFile(*path);
+    // Rows and bars ask for the same few images again and again: each file is read once.
+    static std::mutex mutex;
+    static QHash<QString, std::optional<Image>> cache;
+    const QString key = Bundle::main().bundlePath() + '\n' + name;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.constFind(key); it != cache.constEnd())
+            return *it;
     }
-    return std::nullopt;
+    std::optional<Image> image;
+    for (const char* type : {"svg", "png"}) {
+        if (std::optional<QString> path = Bundle::main().pathForResource("images/" + name, type)) {
+            image = fromFile(*path);
+            break;
+        }
+    }
+    std::lock_guard lock(mutex);
+    cache.insert(key, image);
+    return image;
 }
 
 std::optional<Image> Image::fromFile(const QString& path)
