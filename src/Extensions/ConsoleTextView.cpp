@@ -22,7 +22,6 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : kit::TextView(parent), m_ima
     const kit::Font font = kit::Font::named(QStringLiteral("Courier"), systemSize)
                                .value_or(kit::Font::monospacedSystemFont(systemSize));
     setFont(font.toQFont());
-    document()->setDefaultFont(font.toQFont());
 
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ConsoleTextView::updateCaret);
     connect(this, &QPlainTextEdit::selectionChanged, this, &ConsoleTextView::updateCaret);

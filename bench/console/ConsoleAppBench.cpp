@@ -1,0 +1,137 @@
+// Times a script printing 200,000 short lines through the whole app: from the tap on Run in a code
+// screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
+// the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio.
+// Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS]
+#include "Doc/PyCodeView.h"
+#include "Doc/PyConsoleView.h"
+#include "Doc/ScreenRouting.h"
+#include "Extensions/ConsoleTextView.h"
+#include "Main/Startup.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Window.h"
+#include "Set/PyNavThemeView.h"
+#include "Util/CodeUtils.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int lineCount = 200000;
+const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
+
+bool lastLineShows(ConsoleTextView* text)
+{
+    const QTextBlock last = text->document()->lastBlock().previous(); // the output ends with "\n"
+    if (!last.isValid() || last.text() != QStringLiteral("line %1").arg(lineCount - 1))
+        return false;
+    for (const kit::TextView::VisibleLine& line : text->visibleLines())
+        if (line.lineIndex == last.blockNumber())
+            return line.top >= 0 && line.top + line.height <= text->viewport()->height() + 1;
+    return false;
+}
+
+// Runs the main loop until `done` holds, checking every millisecond; the time it took, or -1.
+template <typename Predicate>
+double waitMs(Predicate done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (done())
+            return clock.nsecsElapsed() / 1e6;
+        QThread::msleep(1);
+    }
+    return -1;
+}
+
+double plainPythonMs(const QString& scriptPath, const QString& outputPath)
+{
+    QProcess python;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("PYTHONUNBUFFERED");
+    python.setProcessEnvironment(environment);
+    python.setStandardOutputFile(outputPath);
+    QElapsedTimer clock;
+    clock.start();
+    python.start("/usr/bin/python3", {scriptPath});
+    if (!python.waitForFinished(600000) || python.exitCode() != 0)
+        return -1;
+    return clock.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("TIDEWELL_HOME", home.path().toUtf8());
+    qunsetenv("PYTHONUNBUFFERED");
+    kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+
+    installScreenRouting();
+    static QByteArray executable = QFile::encodeName(kit::Bundle::main().bundlePath() + "/Tidewell");
+    static char* interpreterArguments[] = {executable.data(), nullptr};
+    tidewell::startInterpreter(1, interpreterArguments);
+
+    QDir(home.path()).mkpath("Documents");
+    const QString scriptPath = home.filePath("Documents/many_lines.py");
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+        return 1;
+    file.close();
+
+    kit::Window window;
+    window.resize(800, 900);
+    auto* root = new kit::ViewController;
+    window.setRootViewController(root);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    PyCodeView* screen = CodeUtils::shard().getViewOrCreate(scriptPath, "many_lines.py");
+    screen->setDoctext(QString::fromUtf8(script));
+    root->present(new PyNavThemeView(screen), false);
+    if (waitMs([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }, 10000) < 0)
+        return 1;
+
+    std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
+    std::vector<double> appTimes, plainTimes;
+    for (int round = 1; round <= rounds; ++round) {
+        // Idle again: the last run reported stopped and nothing is in flight.
+        if (waitMs([&] { return !screen->isScriptRun() && !screen->isClientRun(); }, 60000) < 0)
+            return 1;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
+        if (waitMs([&] { return lastLineShows(screen->consoleView()->textView()); }, 600000) < 0) {
+            std::fprintf(stderr, "the last line never showed\n");
+            return 1;
+        }
+        const double appMs = clock.nsecsElapsed() / 1e6;
+        const double plainMs = plainPythonMs(scriptPath, home.filePath("plain-output.txt"));
+        appTimes.push_back(appMs);
+        plainTimes.push_back(plainMs);
+        std::printf("round %d: app %.0f ms, python3 > file %.0f ms\n", round, appMs, plainMs);
+    }
+    const double bestApp = *std::min_element(appTimes.begin(), appTimes.end());
+    const double bestPlain = *std::min_element(plainTimes.begin(), plainTimes.end());
+    std::printf("best: app %.0f ms, python3 > file %.0f ms, ratio %.2f (aim: within 5)\n", bestApp, bestPlain,
+                bestApp / bestPlain);
+    std::fflush(stdout);
+    // The interpreter is never finalised; leave without tearing the screens down under it.
+    std::_Exit(0);
+}

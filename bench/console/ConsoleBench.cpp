@@ -1,0 +1,110 @@
+// Times the console pane receiving 200,000 short lines in 64 KB chunks, as the bridge delivers a fast
+// printing script's output, until the last line shows. Also times progress rewrites (carriage
+// returns) on that long text. Run by hand: build/bench/console_bench [ROUNDS]
+#include "Doc/PyConsoleView.h"
+#include "Extensions/ConsoleTextView.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int lineCount = 200000;
+constexpr qsizetype chunkSize = 64 * 1024;
+
+std::vector<QString> chunks()
+{
+    std::vector<QString> result;
+    QString chunk;
+    for (int i = 0; i < lineCount; ++i) {
+        chunk += QStringLiteral("line %1\n").arg(i);
+        if (chunk.size() >= chunkSize) {
+            result.push_back(chunk);
+            chunk.clear();
+        }
+    }
+    result.push_back(chunk);
+    return result;
+}
+
+// Whether the console's viewport shows its last line, after a paint.
+bool lastLineShows(ConsoleTextView* text)
+{
+    const QTextBlock last = text->document()->lastBlock().previous(); // the text ends with "\n"
+    if (last.text() != QStringLiteral("line %1").arg(lineCount - 1))
+        return false;
+    for (const kit::TextView::VisibleLine& line : text->visibleLines())
+        if (line.lineIndex == last.blockNumber())
+            return line.top >= 0 && line.top + line.height <= text->viewport()->height() + 1;
+    return false;
+}
+
+struct Round {
+    double appendMs;  // all chunks appended, the main queue turning between them
+    double showMs;    // from the first chunk until the last line is painted at the bottom
+    double rewriteMs; // mean of one carriage-return rewrite on the long text
+};
+
+Round runRound(const std::vector<QString>& parts)
+{
+    kit::Window window;
+    auto* console = new PyConsoleView;
+    window.resize(800, 320);
+    window.setRootViewController(new kit::NavigationController(console));
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    const kit::Color color = kit::Color::black();
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& part : parts) {
+        console->outInfo(part, color);
+        QCoreApplication::processEvents(); // the main queue paints between bridge deliveries
+    }
+    const double appendMs = clock.nsecsElapsed() / 1e6;
+    console->textView()->scrollToBottom(); // the run's end scrolls to the last line
+    console->textView()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    const double showMs = clock.nsecsElapsed() / 1e6;
+    if (!lastLineShows(console->textView()))
+        std::fprintf(stderr, "the last line does not show\n");
+
+    constexpr int rewrites = 200;
+    clock.restart();
+    for (int i = 0; i < rewrites; ++i) {
+        console->outInfo(QStringLiteral("\r%1%").arg(i % 100), color);
+        QCoreApplication::processEvents();
+    }
+    const double rewriteMs = clock.nsecsElapsed() / 1e6 / rewrites;
+    return {appendMs, showMs, rewriteMs};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const std::vector<QString> parts = chunks();
+    std::printf("console: %d lines in %zu chunks of about %lld KB\n", lineCount, parts.size(),
+                static_cast<long long>(chunkSize / 1024));
+    std::vector<double> shows;
+    for (int round = 1; round <= rounds; ++round) {
+        const Round r = runRound(parts);
+        shows.push_back(r.showMs);
+        std::printf("round %d: appended %.1f ms, last line shown %.1f ms, one rewrite %.3f ms\n", round, r.appendMs,
+                    r.showMs, r.rewriteMs);
+    }
+    std::printf("best: last line shown after %.1f ms\n", *std::min_element(shows.begin(), shows.end()));
+    return 0;
+}
