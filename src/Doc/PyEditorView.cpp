@@ -5,13 +5,12 @@
 #include "Extensions/StringExtensions.h"
 #include "Extensions/TextViewExtensions.h"
 #include "Platform/CodeView/PythonLexer.h"
-#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Themes/ReadonlyTheme.h"
 #include "Util/ThemeUtil.h"
 
 #include <QPalette>
-#include <chrono>
+#include <QTimer>
 
 PyEditorView::PyEditorView(QObject* parent) : kit::ViewController(parent), m_textView(new kit::CodeView) {}
 
@@ -89,15 +88,12 @@ void PyEditorView::didChangeText(kit::CodeView*)
     if (m_isSaving)
         return;
     m_isSaving = true;
-    QPointer<PyEditorView> self = this;
-    kit::Dispatch::mainQueue().after(std::chrono::milliseconds(autosaveDelayMs), [self] {
-        if (self && self->m_codeView)
-            self->m_codeView->saveFile();
+    // Precise main-loop timers: a coarse one may fire up to 5 % early, and the window is 5 s exactly.
+    QTimer::singleShot(autosaveDelayMs, Qt::PreciseTimer, this, [this] {
+        if (m_codeView)
+            m_codeView->saveFile();
     });
-    kit::Dispatch::mainQueue().after(std::chrono::milliseconds(autosaveWindowMs), [self] {
-        if (self)
-            self->m_isSaving = false;
-    });
+    QTimer::singleShot(autosaveWindowMs, Qt::PreciseTimer, this, [this] { m_isSaving = false; });
 }
 
 std::unique_ptr<kit::Lexer> PyEditorView::lexerForSource(const QString&)

@@ -3,10 +3,7 @@
 #include "Doc/PyCodeView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
-#if __has_include("Doc/PyWebView.h")
 #include "Doc/PyWebView.h"
-#define TIDEWELL_HAVE_WEBVIEW 1
-#endif
 #include "Platform/UI/NavigationController.h"
 #include "Util/CodeUtils.h"
 #include "Util/ThemeUtil.h"
@@ -91,13 +88,9 @@ void ScreenRouting::openUrl(qint64 hash, const QString& address)
     PyCodeView* screen = screenFor(hash);
     if (!screen)
         return;
-#ifdef TIDEWELL_HAVE_WEBVIEW
     auto* preview = new PyWebView;
     preview->setUrlString(address);
     screen->present(new kit::NavigationController(preview), true);
-#else
-    (void)address;
-#endif
 }
 
 void installScreenRouting()

@@ -2,10 +2,7 @@
 
 #include "Doc/DirInfo.h"
 #include "Doc/PyCodeView.h"
-#if __has_include("Doc/PyWebView.h")
 #include "Doc/PyWebView.h"
-#define TIDEWELL_HAVE_WEBVIEW 1
-#endif
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 
@@ -85,14 +82,9 @@ bool CodeUtils::openWebView(kit::ViewController* controller, const DirInfo& dir)
 {
     if (!previewExtensions().contains(dir.pathEx) && dir.iSize <= previewSizeLimit)
         return false;
-#ifdef TIDEWELL_HAVE_WEBVIEW
     auto* preview = new PyWebView;
     preview->setPath(dir.path);
     preview->setTitle(dir.name);
     controller->present(new kit::NavigationController(preview), true);
     return true;
-#else
-    (void)controller;
-    return false;
-#endif
 }

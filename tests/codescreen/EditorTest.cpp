@@ -1,0 +1,208 @@
+#include "CodeScreenHarness.h"
+
+#include "Extensions/ErrorLine.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Themes/Themes.h"
+
+#include <QElapsedTimer>
+#include <sys/resource.h>
+#include <csignal>
+
+namespace {
+
+kit::TextView* innerOf(PyCodeView* screen)
+{
+    return screen->editorView()->textView()->textView();
+}
+
+bool hasBackground(kit::TextView* text, qsizetype position)
+{
+    return kit::findAttribute(text->attributesAt(position), kit::AttributeKey::BackgroundColor) != nullptr;
+}
+
+void reappear(ScreenWindow& shown, PyCodeView* screen)
+{
+    shown.home->dismiss(false);
+    ASSERT_TRUE(eventually([&] { return bool(shown.home->presentedViewController() == nullptr); }));
+    // Shown again as the recent-screens list shows it: no new text from the file.
+    shown.home->present(new PyNavThemeView(screen), false);
+    ASSERT_TRUE(eventually([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }));
+}
+
+} // namespace
+
+TEST(EditorAutosave, SavesOneSecondAfterTheFirstEditAndOncePerFiveSecondWindow)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("autosave.py", "");
+    kit::TextView* inner = innerOf(screen);
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    const QString path = screen->docpath();
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(inner, "a");
+    EXPECT_TRUE(screen->editorView()->isSaving());
+    QTest::qWait(300);
+    EXPECT_EQ(readFile(path), "") << "nothing is saved before the second is up";
+    EXPECT_TRUE(eventually([&] { return readFile(path) == QByteArray("a"); }, 5000)) << readFile(path).toStdString();
+
+    // An edit inside the window schedules nothing: it is still unsaved when the window closes.
+    QTest::qWait(qMax<qint64>(0, 2000 - clock.elapsed()));
+    QTest::keyClicks(inner, "b");
+    EXPECT_TRUE(eventually([&] { return bool(!screen->editorView()->isSaving()); }, 10000));
+    EXPECT_GE(clock.elapsed(), PyEditorView::autosaveWindowMs);
+    EXPECT_EQ(readFile(path), "a");
+
+    // The first edit after the window opens a new one.
+    QTest::keyClicks(inner, "c");
+    EXPECT_TRUE(screen->editorView()->isSaving());
+    EXPECT_TRUE(eventually([&] { return readFile(path) == QByteArray("abc"); }, 5000)) << readFile(path).toStdString();
+}
+
+TEST(EditorComment, ToggleCommentCases)
+{
+    struct Case {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"    x = 1", "#    x = 1"},
+        {"    # x", "     x"},
+        {"#", ""},
+        {"\t#\tx", "\t\tx"},
+        {"x = 1  # note", "#x = 1  # note"},
+        {"", "#"},
+    };
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("comment.py", "");
+    kit::TextView* inner = innerOf(screen);
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("first\n") + QString::fromUtf8(c.line) + QStringLiteral("\nlast");
+        screen->editorView()->textView()->setText(text);
+        inner->setSelectedRange({6 + QString::fromUtf8(c.line).size() / 2, 0});
+        inner->resignFirstResponder();
+        screen->editorView()->toggleComment();
+        EXPECT_EQ(inner->text(), text) << "only while editing: " << c.line;
+        ASSERT_TRUE(inner->becomeFirstResponder());
+        screen->editorView()->toggleComment();
+        EXPECT_EQ(inner->text(), QStringLiteral("first\n") + QString::fromUtf8(c.expected) + QStringLiteral("\nlast"))
+            << c.line;
+    }
+}
+
+TEST(EditorComment, TextMenuItemReachesTheEditor)
+{
+    kit::TextView::setSharedMenuItems({{QStringLiteral("注解"), "toggleComment"}});
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("menu.py", "x = 1\n");
+    kit::TextView* inner = innerOf(screen);
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    inner->setSelectedRange({2, 0});
+    ASSERT_TRUE(QMetaObject::invokeMethod(screen->editorView(), "toggleComment"));
+    EXPECT_EQ(inner->text(), "#x = 1\n");
+    kit::TextView::setSharedMenuItems({});
+}
+
+TEST(EditorErrorLine, ShowErrorCases)
+{
+    ScreenWindow shown;
+    const QString text = QStringLiteral("one\ntwo\nthree\nfour\nfive");
+    PyCodeView* screen = shown.create("error.py", text.toUtf8());
+    kit::TextView* inner = innerOf(screen);
+
+    inner->setSelectedRange({1, 2});
+    screen->editorView()->showError(0);
+    EXPECT_EQ(inner->selectedRange(), (kit::TextRange{1, 2}));
+    for (qsizetype p = 0; p < text.size(); ++p)
+        EXPECT_FALSE(hasBackground(inner, p));
+
+    screen->editorView()->showError(3);
+    EXPECT_EQ(inner->selectedRange(), (kit::TextRange{13, 0})); // end of "three"
+    EXPECT_TRUE(hasBackground(inner, 8));
+    EXPECT_TRUE(hasBackground(inner, 12));
+    EXPECT_FALSE(hasBackground(inner, 4));
+    EXPECT_FALSE(hasBackground(inner, 14));
+    const auto* colour = kit::findAttribute(inner->attributesAt(9), kit::AttributeKey::BackgroundColor);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(std::get<kit::Color>(*colour).toQColor(), ErrorLine::color().toQColor());
+    EXPECT_DOUBLE_EQ(ErrorLine::color().alpha(), 0.5);
+
+    screen->editorView()->highlight(2, std::nullopt);
+    EXPECT_FALSE(hasBackground(inner, 9));
+
+    screen->editorView()->showError(9);
+    EXPECT_EQ(inner->selectedRange(), (kit::TextRange{text.size(), 0}));
+    for (qsizetype p = 0; p < text.size(); ++p)
+        EXPECT_FALSE(hasBackground(inner, p));
+}
+
+TEST(EditorTheme, DoctextOnceThenEditsKeptAndThemeAndLineNumbersAtEachAppearance)
+{
+    auto& defaults = kit::UserDefaults::standard();
+    defaults.setInteger(0, "theme");
+    defaults.setBool(false, "shouldShowLine");
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("theme.py", "from file\n");
+    kit::CodeView* code = screen->editorView()->textView();
+    EXPECT_EQ(code->text(), "from file\n");
+    EXPECT_EQ(screen->doctext(), "");
+    EXPECT_EQ(code->gutterWidth(), 0);
+    EXPECT_FALSE(code->showsLineNumbers());
+    EXPECT_EQ(code->theme().backgroundColor(), Themes()[0].value->sourceCodeTheme()->backgroundColor());
+
+    code->setText("edited\n");
+    defaults.setInteger(1, "theme");
+    defaults.setBool(true, "shouldShowLine");
+    reappear(shown, screen);
+    EXPECT_EQ(code->text(), "edited\n");
+    EXPECT_TRUE(code->showsLineNumbers());
+    const Theme& dark = *Themes()[1].value;
+    EXPECT_EQ(code->theme().backgroundColor(), dark.sourceCodeTheme()->backgroundColor());
+    EXPECT_EQ(code->textView()->textColor(), dark.sourceCodeTheme()->color(kit::TokenKind::Plain));
+    EXPECT_EQ(code->textView()->keyboardAppearance(), dark.keyboardAppearance());
+
+    // The themed container's bars take the theme's style and background.
+    auto* container = screen->navigationController();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->navigationBar()->barStyle(), kit::BarStyle::Black);
+    EXPECT_EQ(container->navigationBar()->barStyle(), dark.barStyle());
+    EXPECT_EQ(container->navigationBar()->barTintColor(), dark.sourceCodeTheme()->backgroundColor());
+
+    defaults.setInteger(0, "theme");
+    defaults.setBool(false, "shouldShowLine");
+    reappear(shown, screen);
+    container = screen->navigationController();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->navigationBar()->barStyle(), kit::BarStyle::Default);
+    EXPECT_EQ(code->gutterWidth(), 0);
+}
+
+TEST(EditorSave, FailedSaveLeavesTheOldFileWhole)
+{
+    ScreenWindow shown;
+    const QByteArray old(1000, 'o');
+    PyCodeView* screen = shown.create("atomic.py", old);
+    screen->editorView()->textView()->setText(QString(200000, QLatin1Char('n')));
+
+    // Files may not grow past 4096 bytes while saving: the new text cannot be written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    testing::internal::CaptureStdout();
+    screen->saveFile();
+    const std::string log = testing::internal::GetCapturedStdout();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(readFile(screen->docpath()), old);
+    EXPECT_EQ(screen->editorView()->textView()->text().size(), 200000) << "the editor keeps its text";
+    const std::string expectedStart = "保存文件失败！file =  " + screen->docpath().toStdString() + " , err =  ";
+    EXPECT_EQ(log.substr(0, expectedStart.size()), expectedStart);
+    QDir folder(shown.folder.path());
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"atomic.py"}) << "no temporary file left";
+
+    screen->saveFile();
+    EXPECT_EQ(readFile(screen->docpath()).size(), 200000);
+}
