@@ -126,3 +126,35 @@ TEST(TableCellStyles, ASubclassPlacesItselfInsideTheRowItIsGiven)
     const int width = table->viewport()->width();
     EXPECT_EQ(table->cellForRow({0, 1})->frame(), QRect(12, 118 + 5, width - 24, 108));
 }
+
+TEST(TableCellStyles, LabelsInATableDrawInTheColoursTheyAreGiven)
+{
+    class Coloured : public ListScreen {
+    public:
+        Coloured() : ListScreen(QList<QStringList>{QStringList{"orange"}}) { cellStyle = TableViewCell::Style::Value1; }
+        TableViewCell* cellForRow(TableView* table, const IndexPath& row) override
+        {
+            TableViewCell* cell = ListScreen::cellForRow(table, row);
+            cell->textLabel()->setText("████");
+            cell->textLabel()->setTextColor(Color::srgb(1, 149 / 255.0, 0));
+            cell->detailTextLabel()->setText("████");
+            return cell;
+        }
+    };
+    auto* screen = new Coloured;
+    ShownScreen shown(screen);
+    QTRY_VERIFY(screen->tableView()->cellForRow({0, 0}) != nullptr);
+    TableViewCell* cell = screen->tableView()->cellForRow({0, 0});
+    const QImage image = cell->grab().toImage();
+    auto inkOf = [&](QWidget* label) {
+        const QRect area = label->geometry().translated(cell->contentView()->pos());
+        QColor darkest = Qt::white;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        return darkest;
+    };
+    EXPECT_EQ(inkOf(cell->textLabel()), QColor(255, 149, 0));
+    EXPECT_EQ(inkOf(cell->detailTextLabel()), QColor(142, 142, 147)) << "a value-1 detail is grey";
+}
