@@ -1,16 +1,12 @@
 #include "Extensions/StringExtensions.h"
 
 #include <QChar>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace {
 
-bool isAscii(const QString& text)
+bool isAscii(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x80)
@@ -18,91 +14,72 @@ bool isAscii(const QString& text)
     return true;
 }
 
-// The text in canonical decomposition, built segment by segment (a segment is a starter and the
-// combining marks after it), with the offsets where each segment begins in both forms.
-struct Decomposed {
-    QString text;
-    std::vector<std::pair<qsizetype, qsizetype>> boundaries; // (offset in text, offset in original)
-};
-
-Decomposed decompose(const QString& original)
+char32_t codePointAt(QStringView text, qsizetype index, qsizetype* width = nullptr)
 {
-    Decomposed result;
-    qsizetype segmentStart = 0;
-    auto flush = [&](qsizetype end) {
-        if (end == segmentStart)
-            return;
-        result.boundaries.emplace_back(result.text.size(), segmentStart);
-        result.text += original.mid(segmentStart, end - segmentStart).normalized(QString::NormalizationForm_D);
-        segmentStart = end;
-    };
-    for (qsizetype i = 0; i < original.size();) {
-        char32_t codePoint = original.at(i).unicode();
-        qsizetype width = 1;
-        if (original.at(i).isHighSurrogate() && i + 1 < original.size() && original.at(i + 1).isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(original.at(i), original.at(i + 1));
-            width = 2;
-        }
-        if (QChar::combiningClass(codePoint) == 0)
-            flush(i);
-        i += width;
+    const QChar c = text[index];
+    if (c.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+        if (width)
+            *width = 2;
+        return QChar::surrogateToUcs4(c, text[index + 1]);
     }
-    flush(original.size());
-    result.boundaries.emplace_back(result.text.size(), original.size());
-    return result;
+    if (width)
+        *width = 1;
+    return c.unicode();
 }
 
-std::optional<qsizetype> originalOffset(const Decomposed& decomposed, qsizetype offset)
+// The end of the segment that starts at `index`: a character and the combining marks after it.
+// Canonical decomposition never reaches across segments, so texts can be compared segment by segment.
+qsizetype segmentEnd(QStringView text, qsizetype index)
 {
-    const auto found = std::lower_bound(decomposed.boundaries.begin(), decomposed.boundaries.end(), offset,
-                                        [](const auto& boundary, qsizetype value) { return boundary.first < value; });
-    if (found == decomposed.boundaries.end() || found->first != offset)
-        return std::nullopt;
-    return found->second;
-}
-
-} // namespace
-
-namespace {
-
-// Whether a segment starts at `index`: the end of the text, or a character that combines with nothing
-// before it.
-bool startsSegment(const QString& text, qsizetype index)
-{
-    if (index >= text.size())
-        return true;
-    char32_t codePoint = text.at(index).unicode();
-    if (text.at(index).isHighSurrogate() && index + 1 < text.size() && text.at(index + 1).isLowSurrogate())
-        codePoint = QChar::surrogateToUcs4(text.at(index), text.at(index + 1));
-    return QChar::combiningClass(codePoint) == 0;
-}
-
-// Both texts already in canonical decomposition: an exact match counts unless it ends inside a
-// segment (a combining mark follows it).
-QString replacingInDecomposed(const QString& text, const QString& needle, const QString& replacement,
-                              bool everyOccurrence)
-{
-    QString result;
-    qsizetype copiedUpTo = 0;
-    for (qsizetype at = text.indexOf(needle); at >= 0;) {
-        if (!startsSegment(text, at + needle.size())) {
-            at = text.indexOf(needle, at + 1);
-            continue;
-        }
-        result += QStringView(text).mid(copiedUpTo, at - copiedUpTo);
-        result += replacement;
-        copiedUpTo = at + needle.size();
-        if (!everyOccurrence)
+    qsizetype width = 1;
+    codePointAt(text, index, &width);
+    qsizetype end = index + width;
+    while (end < text.size()) {
+        const char32_t next = codePointAt(text, end, &width);
+        if (QChar::combiningClass(next) == 0)
             break;
-        at = text.indexOf(needle, copiedUpTo);
+        end += width;
     }
-    if (copiedUpTo == 0)
-        return text; // nothing found
-    result += QStringView(text).mid(copiedUpTo);
-    return result;
+    return end;
 }
 
-// Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as equal.
+// The first UTF-16 unit of a segment's canonical decomposition.
+QChar firstDecomposedUnit(QStringView segment)
+{
+    const char32_t first = codePointAt(segment, 0);
+    if (first < 0x80 || QChar::decompositionTag(first) != QChar::Canonical)
+        return segment[0];
+    return segment.toString().normalized(QString::NormalizationForm_D).at(0);
+}
+
+// Where a canonically equivalent occurrence of `needle` (itself decomposed) that starts at the segment
+// `at` ends in `text`, or -1 when there is none there.
+qsizetype matchEnd(QStringView text, qsizetype at, QStringView needle)
+{
+    qsizetype matched = 0;
+    qsizetype index = at;
+    while (matched < needle.size()) {
+        if (index >= text.size())
+            return -1;
+        const qsizetype end = segmentEnd(text, index);
+        const QStringView segment = text.mid(index, end - index);
+        if (segment.size() == 1 && segment[0].unicode() < 0x80) {
+            if (needle[matched] != segment[0])
+                return -1;
+            ++matched;
+        } else {
+            const QString decomposed = segment.toString().normalized(QString::NormalizationForm_D);
+            if (needle.size() - matched < decomposed.size() || needle.mid(matched, decomposed.size()) != decomposed)
+                return -1;
+            matched += decomposed.size();
+        }
+        index = end;
+    }
+    return index;
+}
+
+// Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as
+// equal. Linear in the text for the usual targets; no occurrence is searched within a replacement.
 QString replacing(const QString& text, const QString& target, const QString& replacement, bool everyOccurrence)
 {
     if (target.isEmpty())
@@ -116,27 +93,30 @@ QString replacing(const QString& text, const QString& target, const QString& rep
         return QString(text).replace(at, target.size(), replacement);
     }
     const QString needle = target.normalized(QString::NormalizationForm_D);
-    if (needle == target && startsSegment(needle, 0) && text.normalized(QString::NormalizationForm_D) == text)
-        return replacingInDecomposed(text, needle, replacement, everyOccurrence);
-    const Decomposed haystack = decompose(text);
+    const QChar first = needle.at(0);
     QString result;
-    qsizetype copiedUpTo = 0; // in the original text
-    for (qsizetype at = haystack.text.indexOf(needle); at >= 0;) {
-        const auto start = originalOffset(haystack, at);
-        const auto end = originalOffset(haystack, at + needle.size());
-        if (!start || !end) {
-            at = haystack.text.indexOf(needle, at + 1);
+    qsizetype copiedUpTo = 0;
+    bool found = false;
+    for (qsizetype index = 0; index < text.size();) {
+        const QChar unit = text.at(index);
+        const qsizetype end = segmentEnd(text, index);
+        const bool candidate = unit.unicode() < 0x80 ? unit == first
+                                                     : firstDecomposedUnit(QStringView(text).mid(index, end - index)) == first;
+        const qsizetype matchedUpTo = candidate ? matchEnd(text, index, needle) : -1;
+        if (matchedUpTo < 0) {
+            index = end;
             continue;
         }
-        result += QStringView(text).mid(copiedUpTo, *start - copiedUpTo);
+        found = true;
+        result += QStringView(text).mid(copiedUpTo, index - copiedUpTo);
         result += replacement;
-        copiedUpTo = *end;
+        copiedUpTo = matchedUpTo;
+        index = matchedUpTo;
         if (!everyOccurrence)
             break;
-        at = haystack.text.indexOf(needle, at + needle.size());
     }
-    if (copiedUpTo == 0)
-        return text; // nothing found
+    if (!found)
+        return text;
     result += QStringView(text).mid(copiedUpTo);
     return result;
 }

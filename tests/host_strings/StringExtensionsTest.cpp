@@ -48,6 +48,10 @@ TEST(StringExtensions, ReplacesEveryOccurrenceWithoutSearchingReplacementsAgain)
         {"/h" + eAcute + "/x and /h" + eCombining + "/y", "/h" + eAcute, "H", "H/x and H/y"},
         {QString::fromUtf8("/private文档/a 文档"), QString::fromUtf8("/private文档"), QString::fromUtf8("文档"),
          QString::fromUtf8("文档/a 文档")},
+        // A text that starts with a combining mark, and a match right after a precomposed letter.
+        {QString::fromUtf8("\xCC\x81/d") + eAcute + "/d", "/d", "D", QString::fromUtf8("\xCC\x81") + "D" + eAcute + "D"},
+        {"/d" + QString::fromUtf8("\xCC\x81") + " /d", "/d", "D", "/d" + QString::fromUtf8("\xCC\x81") + " D"},
+        {"caf" + eAcute + " /h" + eCombining + "x", "/h" + eAcute, "H", "caf" + eAcute + " Hx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(replacingOccurrences(c.text, c.target, c.replacement), c.expected) << c.text.toStdString();
