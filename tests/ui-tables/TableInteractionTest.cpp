@@ -1,4 +1,5 @@
 #include <QPushButton>
+#include <QWheelEvent>
 #include "Platform/UI/TableViewRowActionsView.h"
 #include "TableFixture.h"
 
@@ -75,6 +76,13 @@ TEST(TableInteraction, ADragScrollsInsteadOfSelecting)
         QTest::mouseMove(target, target->mapFromGlobal(start - QPoint(0, 40 * step)));
     QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(start - QPoint(0, 200)));
     EXPECT_EQ(table->contentOffset(), 200);
+    EXPECT_TRUE(screen->log.isEmpty());
+
+    // The mouse wheel scrolls on from there (Qt hands a wheel turn over a row on to the viewport).
+    const QPointF at = centreOfRow(table, {0, 8});
+    QWheelEvent wheel(at, table->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table->viewport(), &wheel);
+    EXPECT_GT(table->contentOffset(), 200);
     EXPECT_TRUE(screen->log.isEmpty());
 }
 

@@ -7,6 +7,15 @@ TableViewController::TableViewController(TableView::Style style, QObject* parent
 {
 }
 
+TableViewController::~TableViewController()
+{
+    // The table goes with the view, after this object has stopped being its data source.
+    if (auto* table = static_cast<TableView*>(viewIfLoaded())) {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+}
+
 TableView* TableViewController::tableView()
 {
     return static_cast<TableView*>(view());

@@ -12,6 +12,7 @@ class TableViewController : public ViewController, public TableViewDataSource, p
     Q_OBJECT
 public:
     explicit TableViewController(TableView::Style style = TableView::Style::Plain, QObject* parent = nullptr);
+    ~TableViewController() override;
 
     TableView::Style tableViewStyle() const { return m_style; }
     // The table, made with the view.
