@@ -3,6 +3,7 @@
 #include <QChar>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -43,13 +44,19 @@ qsizetype segmentEnd(QStringView text, qsizetype index)
     return end;
 }
 
-// The first UTF-16 unit of a segment's canonical decomposition.
+// The first UTF-16 unit of a segment's canonical decomposition: that of its first character, since the
+// marks after it stay behind it. Each thread remembers the answers, as texts repeat their letters.
 QChar firstDecomposedUnit(QStringView segment)
 {
     const char32_t first = codePointAt(segment, 0);
     if (first < 0x80 || QChar::decompositionTag(first) != QChar::Canonical)
         return segment[0];
-    return segment.toString().normalized(QString::NormalizationForm_D).at(0);
+    thread_local std::unordered_map<char32_t, QChar> known;
+    const auto found = known.find(first);
+    if (found != known.end())
+        return found->second;
+    const QString decomposed = QString::fromUcs4(&first, 1).normalized(QString::NormalizationForm_D);
+    return known.emplace(first, decomposed.at(0)).first->second;
 }
 
 // Where a canonically equivalent occurrence of `needle` (itself decomposed) that starts at the segment
@@ -93,6 +100,9 @@ QString replacing(const QString& text, const QString& target, const QString& rep
         return QString(text).replace(at, target.size(), replacement);
     }
     const QString needle = target.normalized(QString::NormalizationForm_D);
+    // An ASCII text is its own decomposition: it holds no occurrence of a target that is not ASCII.
+    if (!isAscii(needle) && isAscii(text))
+        return text;
     const QChar first = needle.at(0);
     QString result;
     qsizetype copiedUpTo = 0;
