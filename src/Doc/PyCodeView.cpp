@@ -289,6 +289,8 @@ void PyCodeView::doRunCompletion(const QString& codeBeforeCaret)
 
 void PyCodeView::showRightItems(kit::BarButtonItem* runOrStop)
 {
+    if (!runOrStop) // the bar is built with the view
+        return;
     navigationItem()->setRightBarButtonItems({runOrStop, m_toolBarButtonItem});
 }
 
@@ -316,6 +318,11 @@ void PyCodeView::setScriptStatus(bool running)
 
 // ---- the file
 
+bool PyCodeView::hasUnsavedEdits() const
+{
+    return m_editorView && m_editorView->isEdited();
+}
+
 void PyCodeView::saveFile()
 {
     if (!m_editorView)
@@ -323,8 +330,10 @@ void PyCodeView::saveFile()
     QSaveFile file(m_docpath);
     const QByteArray data = m_editorView->textView()->text().toUtf8();
     const bool saved = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (saved)
+    if (saved) {
+        m_editorView->setEdited(false);
         return;
+    }
     const QString line = QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "),
                                      file.errorString()}
                              .join(QLatin1Char(' '));
@@ -345,6 +354,7 @@ void PyCodeView::reLoadFile()
     if (decoder.hasError() || !m_editorView)
         return;
     m_editorView->textView()->setText(text);
+    m_editorView->setEdited(false);
 }
 
 // ---- moving between screens

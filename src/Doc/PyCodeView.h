@@ -58,6 +58,8 @@ public:
     // Writes the editor's text to the file as UTF-8, replacing it whole or not at all. A failure is
     // logged to standard output only.
     void saveFile();
+    // The user changed the editor's text since it was last loaded or saved.
+    bool hasUnsavedEdits() const;
     // The Python side's run-state report.
     void setScriptStatus(bool running);
     // Reads the file again into the editor (after a tool rewrote it); a failed read changes nothing.

@@ -56,6 +56,7 @@ void PyEditorView::setup(const Theme& theme)
     if (m_codeView && !m_codeView->doctext().isEmpty()) {
         text = m_codeView->doctext();
         m_codeView->setDoctext(QString());
+        m_isEdited = false; // the opener's text is the file's
     }
 
     m_textView->setDelegate(nullptr);
@@ -85,6 +86,7 @@ void PyEditorView::setCompletCode(const QStringList& suggestions, const QStringL
 
 void PyEditorView::didChangeText(kit::CodeView*)
 {
+    m_isEdited = true;
     if (m_isSaving)
         return;
     m_isSaving = true;

@@ -32,6 +32,9 @@ public:
     void setCodeHash(qint64 hash) { m_codeHash = hash; }
     // An autosave window is open: edits now schedule no save.
     bool isSaving() const { return m_isSaving; }
+    // The user changed the text since it was last loaded or saved.
+    bool isEdited() const { return m_isEdited; }
+    void setEdited(bool edited) { m_isEdited = edited; }
 
     // The last completion result: the texts shown, the texts inserted and their kinds.
     QStringList suggestions() const { return m_suggestions; }
@@ -74,6 +77,7 @@ private:
     QString m_docpath;
     qint64 m_codeHash = 0;
     bool m_isSaving = false;
+    bool m_isEdited = false;
     QStringList m_suggestions;
     QStringList m_completions;
     QStringList m_typenames;

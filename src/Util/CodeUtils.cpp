@@ -64,7 +64,8 @@ PyCodeView* CodeUtils::getViewOrCreate(const QString& path, const QString& title
 void CodeUtils::drop(PyCodeView* screen)
 {
     // What the user typed is kept: the dropped screen saves before the registry lets go of it.
-    screen->saveFile();
+    if (screen->hasUnsavedEdits())
+        screen->saveFile();
     if (kit::NavigationController* container = screen->navigationController(); container && screen->window()) {
         screen->setParent(container);
         return;
@@ -74,8 +75,11 @@ void CodeUtils::drop(PyCodeView* screen)
 
 void CodeUtils::saveAll()
 {
-    for (PyCodeView* screen : std::as_const(m_itemList))
-        screen->saveFile();
+    // Only screens with edits: a file the user deleted or renamed meanwhile is not written back.
+    for (PyCodeView* screen : std::as_const(m_itemList)) {
+        if (screen->hasUnsavedEdits())
+            screen->saveFile();
+    }
 }
 
 bool CodeUtils::openWebView(kit::ViewController* controller, const DirInfo& dir)

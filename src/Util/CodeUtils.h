@@ -12,7 +12,7 @@ class ViewController;
 
 // The registry of open code screens, one per file path, most recently used first, at most maxCount.
 // The registry owns its screens; a screen it drops that is still on display goes with its container.
-// Before the application quits, every registered screen saves its file.
+// Before the application quits or a window closes, every registered screen with edits saves its file.
 class CodeUtils : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
     // opens the file as text.
     bool openWebView(kit::ViewController* controller, const DirInfo& dir);
 
-    // Every registered screen saves its file (on quitting, and when the window closes).
+    // Every registered screen with unsaved edits saves its file (on quitting, and when a window closes).
     void saveAll();
 
     static constexpr qint64 previewSizeLimit = 1048576;

@@ -243,6 +243,15 @@ TEST(CodeScreenFile, BackAndClosingTheWindowSaveWhatWasTyped)
     QTest::keyClick(inner, Qt::Key_Return);
     QTest::keyClicks(inner, "print('also')");
     const QString path = screen->docpath();
+
+    // A registered screen without edits does not write back a file the user has deleted meanwhile.
+    const QString deleted = shown->path("deleted.py");
+    writeFile(deleted, "x = 1\n");
+    PyCodeView* untouched = CodeUtils::shard().getViewOrCreate(deleted, "deleted.py");
+    untouched->loadViewIfNeeded();
+    ASSERT_TRUE(QFile::remove(deleted));
+
     shown->window.close();
     EXPECT_EQ(readFile(path), "print('kept')\nprint('also')");
+    EXPECT_FALSE(QFile::exists(deleted));
 }

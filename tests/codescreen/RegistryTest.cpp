@@ -78,12 +78,14 @@ TEST(CodeRegistry, DroppedScreenOnDisplayStaysUntilDismissedAndSavesFirst)
 {
     ScreenWindow shown;
     PyCodeView* screen = shown.create("dropped.py", "");
-    screen->editorView()->textView()->setText("typed before the drop\n");
+    kit::TextView* inner = screen->editorView()->textView()->textView();
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    QTest::keyClicks(inner, "typed before the drop");
     QPointer<PyCodeView> watched = screen;
     for (int i = 0; i < 9; ++i)
         CodeUtils::shard().getViewOrCreate(shown.path(QStringLiteral("other%1.py").arg(i)), "other");
     EXPECT_FALSE(CodeUtils::shard().itemList().contains(screen));
-    EXPECT_EQ(readFile(shown.path("dropped.py")), "typed before the drop\n");
+    EXPECT_EQ(readFile(shown.path("dropped.py")), "typed before the drop");
     QTest::qWait(20);
     ASSERT_TRUE(watched) << "still on display";
     EXPECT_NE(watched->window(), nullptr);
