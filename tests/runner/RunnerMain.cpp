@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -144,5 +145,9 @@ int main(int argc, char** argv)
         PyInterface::writeRequest(PyRequests::run(options->script, options->hash));
     requestMs = processClock().elapsed();
 
-    return app.exec();
+    const int result = app.exec();
+    // The interpreter thread is still inside the loop: leave without tearing down what it may use.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(result);
 }
