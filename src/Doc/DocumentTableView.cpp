@@ -27,7 +27,7 @@
 
 namespace {
 
-QString tr(const char* key, const char* comment)
+QString localized(const char* key, const char* comment)
 {
     return kit::localizedString(QString::fromLatin1(key), QString::fromUtf8(comment));
 }
@@ -153,13 +153,13 @@ QList<kit::TableViewRowAction> DocumentTableView::editActionsForRow(kit::TableVi
             return std::nullopt;
         return m_dataset.at(row.row);
     };
-    kit::TableViewRowAction remove(kit::TableViewRowAction::Style::Normal, tr("code_delete", "删除"),
+    kit::TableViewRowAction remove(kit::TableViewRowAction::Style::Normal, localized("code_delete", "删除"),
                                    [this, entryAt](const kit::TableViewRowAction&, const kit::IndexPath& row) {
                                        if (std::optional<DirInfo> entry = entryAt(row))
                                            AlertUtils::AlertDeleteFile(this, entry->isDir, entry->name);
                                    });
     remove.setBackgroundColor(kit::Color::srgb(1.0, 59 / 255.0, 48 / 255.0));
-    kit::TableViewRowAction rename(kit::TableViewRowAction::Style::Default, tr("code_rename", "重命名"),
+    kit::TableViewRowAction rename(kit::TableViewRowAction::Style::Default, localized("code_rename", "重命名"),
                                    [this, entryAt](const kit::TableViewRowAction&, const kit::IndexPath& row) {
                                        if (std::optional<DirInfo> entry = entryAt(row))
                                            AlertUtils::AlertUpdateFile(this, entry->isDir, entry->name);
@@ -229,8 +229,8 @@ void DocumentTableView::openScript(const DirInfo& entry, const kit::IndexPath& r
 
 void DocumentTableView::showAlert(const QString& message)
 {
-    auto* alert = new kit::AlertController(tr("code_tip", "提示"), message, kit::AlertController::Style::Alert);
-    alert->addAction(kit::AlertAction(tr("code_ok", "确定"), kit::AlertAction::Style::Default));
+    auto* alert = new kit::AlertController(localized("code_tip", "提示"), message, kit::AlertController::Style::Alert);
+    alert->addAction(kit::AlertAction(localized("code_ok", "确定"), kit::AlertAction::Style::Default));
     present(alert, true);
 }
 
@@ -238,12 +238,12 @@ void DocumentTableView::doAdd(kit::BarButtonItem* sender)
 {
     auto* sheet = new kit::AlertController(QString(), QString(), kit::AlertController::Style::ActionSheet);
     QPointer<DocumentTableView> self(this);
-    sheet->addAction(kit::AlertAction(tr("code_new_dir", "新建文件夹"), kit::AlertAction::Style::Default,
+    sheet->addAction(kit::AlertAction(localized("code_new_dir", "新建文件夹"), kit::AlertAction::Style::Default,
                                       [self](const kit::AlertAction&) {
                                           if (self)
                                               AlertUtils::AlertCreateDirs(self);
                                       }));
-    sheet->addAction(kit::AlertAction(tr("code_new_file", "新文件"), kit::AlertAction::Style::Default,
+    sheet->addAction(kit::AlertAction(localized("code_new_file", "新文件"), kit::AlertAction::Style::Default,
                                       [self](const kit::AlertAction&) {
                                           if (self)
                                               AlertUtils::AlertCreateFile(self);
@@ -258,7 +258,7 @@ void DocumentTableView::doAdd(kit::BarButtonItem* sender)
                                           picker->setDelegate(self);
                                           self->present(picker, true);
                                       }));
-    sheet->addAction(kit::AlertAction(tr("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
+    sheet->addAction(kit::AlertAction(localized("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
     if (kit::PopoverPresentationController* popover = sheet->popoverPresentationController())
         popover->setBarButtonItem(sender);
     present(sheet, true);

@@ -14,14 +14,14 @@
 
 namespace {
 
-QString tr(const char* key, const char* comment)
+QString localized(const char* key, const char* comment)
 {
     return kit::localizedString(QString::fromLatin1(key), QString::fromUtf8(comment));
 }
 
 QString kindWord(bool isDir)
 {
-    return isDir ? tr("code_folder", "文件夹") : tr("code_file", "文件");
+    return isDir ? localized("code_folder", "文件夹") : localized("code_file", "文件");
 }
 
 // Something is at the path: a file, a folder, or a link (even one that leads nowhere).
@@ -55,13 +55,13 @@ QString describe(const std::error_code& error)
 
 kit::AlertController* makePrompt(const QString& message)
 {
-    return new kit::AlertController(tr("code_tip", "提示"), message, kit::AlertController::Style::Alert);
+    return new kit::AlertController(localized("code_tip", "提示"), message, kit::AlertController::Style::Alert);
 }
 
 void addButtons(kit::AlertController* alert, kit::AlertAction::Handler onOk)
 {
-    alert->addAction(kit::AlertAction(tr("code_ok", "确定"), kit::AlertAction::Style::Default, std::move(onOk)));
-    alert->addAction(kit::AlertAction(tr("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
+    alert->addAction(kit::AlertAction(localized("code_ok", "确定"), kit::AlertAction::Style::Default, std::move(onOk)));
+    alert->addAction(kit::AlertAction(localized("code_cancel", "取消"), kit::AlertAction::Style::Cancel));
 }
 
 QString typedText(kit::AlertController* alert)
@@ -111,7 +111,7 @@ QString AlertUtils::getNewFileName(bool isDir, const QString& path)
 
 void AlertUtils::AlertCreateDirs(DocumentTableView* docView)
 {
-    promptForNewEntry(docView, true, tr("code_input_folder", "请输入文件夹名称"), QStringLiteral("Create Folder Fail\uFF1A"),
+    promptForNewEntry(docView, true, localized("code_input_folder", "请输入文件夹名称"), QStringLiteral("Create Folder Fail\uFF1A"),
                       [](const QString& path) -> std::optional<QString> {
                           std::error_code error;
                           std::filesystem::create_directories(fsPath(path), error);
@@ -123,7 +123,7 @@ void AlertUtils::AlertCreateDirs(DocumentTableView* docView)
 
 void AlertUtils::AlertCreateFile(DocumentTableView* docView)
 {
-    promptForNewEntry(docView, false, tr("code_input_file", "请输入文件名称"), QStringLiteral("Create File Fail\uFF1A"),
+    promptForNewEntry(docView, false, localized("code_input_file", "请输入文件名称"), QStringLiteral("Create File Fail\uFF1A"),
                       [](const QString& path) -> std::optional<QString> {
                           const std::optional<QString> tmpl =
                               kit::Bundle::main().pathForResource(QStringLiteral("Untitled"), QStringLiteral("py"));
@@ -168,7 +168,7 @@ void AlertUtils::AlertUpdateFile(DocumentTableView* docView, bool isDir, const Q
 
 void AlertUtils::AlertDeleteFile(DocumentTableView* docView, bool isDir, const QString& file)
 {
-    const QString question = tr("code_confirm_delete", "确认删除") + kindWord(isDir) + file + u'?';
+    const QString question = localized("code_confirm_delete", "确认删除") + kindWord(isDir) + file + u'?';
     kit::AlertController* alert = makePrompt(question);
     QPointer<DocumentTableView> browser(docView);
     addButtons(alert, [=](const kit::AlertAction&) {
@@ -190,13 +190,13 @@ bool AlertUtils::AlertFileExists(DocumentTableView* docView, bool isDir, const Q
 {
     if (!existsAt(path))
         return false;
-    showNotice(docView, kindWord(isDir) + file + tr("code_already_exists", "已经存在"));
+    showNotice(docView, kindWord(isDir) + file + localized("code_already_exists", "已经存在"));
     return true;
 }
 
 void AlertUtils::showNotice(DocumentTableView* docView, const QString& message)
 {
     kit::AlertController* notice = makePrompt(message);
-    notice->addAction(kit::AlertAction(tr("code_ok", "确定"), kit::AlertAction::Style::Default));
+    notice->addAction(kit::AlertAction(localized("code_ok", "确定"), kit::AlertAction::Style::Default));
     docView->present(notice, true);
 }

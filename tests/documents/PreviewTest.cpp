@@ -1,0 +1,166 @@
+// The web preview: a local page with what lies beside it, a PDF, a remote page whose title it
+// follows, an address that is none, and the back button.
+#include "BrowserHarness.h"
+#include "LocalTestServer.h"
+
+#include "Doc/PyWebView.h"
+#include "Platform/Web/WebPage.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTimer>
+
+using namespace doctest;
+
+namespace {
+
+// Runs the event loop until `done` holds, without sleeping between checks (the web engine makes
+// many round trips through the main thread).
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(timeoutMs))
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QVariant evaluate(kit::WebView* view, const QString& script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        answered = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return answered; })) << script.toStdString();
+    return result;
+}
+
+void writeImage(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+void writePdf(const QString& path)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    painter.drawText(100, 100, QStringLiteral("A page"));
+}
+
+// A preview presented from a screen in a window, as the browser and the bridge present it.
+struct Shown {
+    kit::Window window;
+    kit::ViewController* opener = new kit::ViewController;
+    PyWebView* preview = new PyWebView;
+    kit::NavigationController* container = nullptr;
+
+    Shown()
+    {
+        kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+        window.setRootViewController(opener);
+        window.resize(800, 600);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void present()
+    {
+        container = new kit::NavigationController(preview);
+        opener->present(container, true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->webView() && preview->webView()->isVisible(); }, 10000));
+    }
+};
+
+} // namespace
+
+TEST(Preview, LocalPageShowsTheImageBesideItButNothingFromOutsideAndKeepsItsTitle)
+{
+    QTemporaryDir dir;
+    writeImage(dir.path() + "/outside.png");
+    writeImage(dir.path() + "/site/pic.png");
+    writeFile(dir.path() + "/site/page.html",
+              "<html><head><title>The page's own title</title></head><body>"
+              "<img id='inside' src='pic.png'><img id='outside' src='../outside.png'></body></html>");
+    Shown s;
+    s.preview->setPath(dir.path() + "/site/page.html");
+    s.preview->setTitle("page.html");
+    s.present();
+    kit::WebView* web = s.preview->webView();
+    auto loaded = [&](const char* id) {
+        return QStringLiteral("(function(){var i=document.getElementById('%1');return i&&i.complete;})()").arg(id);
+    };
+    ASSERT_TRUE(waitUntil([&] { return evaluate(web, loaded("inside")).toBool() && evaluate(web, loaded("outside")).toBool(); }));
+    EXPECT_EQ(evaluate(web, "document.getElementById('inside').naturalWidth").toInt(), 40);
+    EXPECT_EQ(evaluate(web, "document.getElementById('outside').naturalWidth").toInt(), 0);
+    EXPECT_EQ(web->title(), "The page's own title");
+    EXPECT_EQ(s.preview->title(), "page.html");
+    // The page fills the screen below the bar.
+    EXPECT_EQ(web->geometry(), s.preview->safeAreaLayoutFrame());
+    EXPECT_GT(web->height(), 400);
+}
+
+TEST(Preview, PdfIsShown)
+{
+    QTemporaryDir dir;
+    writePdf(dir.path() + "/doc.pdf");
+    Shown s;
+    s.preview->setPath(dir.path() + "/doc.pdf");
+    s.preview->setTitle("doc.pdf");
+    s.present();
+    EXPECT_TRUE(waitUntil([&] { return s.preview->webView()->isShowingPdf(); }));
+    EXPECT_EQ(s.preview->title(), "doc.pdf");
+}
+
+TEST(Preview, RemotePageTitleFollowsThePage)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/index.html",
+              "<html><head><title>First</title></head><body>hello</body></html>");
+    LocalTestServer server(dir.path());
+    ASSERT_TRUE(server.isRunning());
+    Shown s;
+    s.preview->setUrlString(server.address("/index.html"));
+    s.present();
+    ASSERT_TRUE(waitUntil([&] { return s.preview->title() == "First"; }));
+    evaluate(s.preview->webView(), "document.title = 'Second'");
+    EXPECT_TRUE(waitUntil([&] { return s.preview->title() == "Second"; }));
+}
+
+TEST(Preview, AnAddressThatDoesNotParseLoadsNothing)
+{
+    Shown s;
+    s.preview->setUrlString("http://exa mple.com/<bad>");
+    s.present();
+    QTest::qWait(200);
+    EXPECT_TRUE(s.preview->webView()->url().isEmpty());
+    EXPECT_NE(s.preview->navigationItem()->leftBarButtonItem(), nullptr);
+}
+
+TEST(Preview, BackButtonClosesThePreview)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + "/a.html", "<p>a</p>");
+    Shown s;
+    s.preview->setPath(dir.path() + "/a.html");
+    s.present();
+    kit::BarButtonItem* back = s.preview->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->image().has_value());
+    EXPECT_TRUE(back->title().isEmpty());
+    EXPECT_EQ(s.preview->navigationItem()->rightBarButtonItem(), nullptr);
+    ASSERT_NE(back->view(), nullptr);
+    QTest::mouseClick(back->view(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.opener->presentedViewController() == nullptr; }, 10000));
+}
