@@ -9,6 +9,8 @@
 #include "Platform/UI/InterfaceFile.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Platform/UI/PresentationController.h"
+#include "Platform/UI/ShareSheet.h"
 #include "Platform/UI/Toolbar.h"
 #include "Python/PyInterface.h"
 #include "Python/PyRequests.h"
@@ -377,6 +379,15 @@ void PyCodeView::doOpenFile(const QString& path, const QString& title, const QSt
         if (presenter && next)
             presenter->present(new PyNavThemeView(next), true);
     });
+}
+
+void PyCodeView::doShare()
+{
+    auto* sheet = new kit::ShareSheet({QUrl::fromLocalFile(m_docpath)});
+    sheet->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    if (kit::PopoverPresentationController* popover = sheet->popoverPresentationController())
+        popover->setBarButtonItem(m_toolBarButtonItem);
+    present(sheet, true);
 }
 
 void PyCodeView::showMaxConsole()

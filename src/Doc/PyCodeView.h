@@ -77,6 +77,8 @@ public:
     void showConsole(bool isHidden);
     // Gives way to the screen of another file, presented by this screen's docView.
     void doOpenFile(const QString& path, const QString& title, const QString& doctext);
+    // Offers the file as last saved to the rest of the desktop, anchored on the tools button.
+    void doShare();
     // Opens a full-screen copy of the console that keeps receiving output.
     void showMaxConsole();
 

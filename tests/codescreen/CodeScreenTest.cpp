@@ -3,6 +3,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Keyboard.h"
+#include "Platform/UI/PresentationController.h"
+#include "Platform/UI/ShareSheet.h"
 #include "Platform/UI/Toolbar.h"
 #include "Python/PyRequests.h"
 
@@ -254,4 +256,21 @@ TEST(CodeScreenFile, BackAndClosingTheWindowSaveWhatWasTyped)
     shown->window.close();
     EXPECT_EQ(readFile(path), "print('kept')\nprint('also')");
     EXPECT_FALSE(QFile::exists(deleted));
+}
+
+TEST(CodeScreenFile, ShareOffersTheFileAsLastSavedFromTheToolsButton)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("shared.py", "saved = 1\n");
+    kit::TextView* inner = codeViewOf(screen)->textView();
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    QTest::keyClicks(inner, "unsaved");
+    screen->doShare();
+    auto* sheet = qobject_cast<kit::ShareSheet*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->items(), QList<QUrl>{QUrl::fromLocalFile(screen->docpath())});
+    EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), screen->toolBarButtonItem());
+    EXPECT_EQ(readFile(screen->docpath()), "saved = 1\n");
+    screen->dismiss(false);
+    ASSERT_TRUE(eventually([&] { return screen->presentedViewController() == nullptr; }));
 }
