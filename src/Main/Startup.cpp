@@ -14,9 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-// The embedding calls below are the classic ones, deprecated in 3.11 but still complete.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
 namespace tidewell {
 namespace {
 
@@ -58,6 +55,9 @@ void startInterpreter(int argc, char** argv)
                                  resourcePathOrMissing(QStringLiteral("python37"))}
                          .join(u':'));
 
+    // Steps 4 to 7 use the classic embedding calls, deprecated in 3.11 but still complete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     // 4. The interpreter's home; the interpreter keeps its own copy, the buffer is never freed.
     Py_SetPythonHome(Py_DecodeLocale(bundlePath.toUtf8().constData(), nullptr));
 
@@ -73,6 +73,7 @@ void startInterpreter(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments[i] = Py_DecodeLocale(argv[i], nullptr);
     PySys_SetArgv(argc, arguments);
+#pragma GCC diagnostic pop
 
     // The main thread never runs Python again: it lets go of the lock, which the interpreter thread
     // takes with a thread state of its own.
