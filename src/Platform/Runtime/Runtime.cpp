@@ -1,5 +1,7 @@
 #include "Platform/Runtime/Runtime.h"
 
+#include <map>
+
 namespace kit {
 namespace {
 

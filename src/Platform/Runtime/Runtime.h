@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
