@@ -187,3 +187,15 @@ TEST(Presentation, AlertFromAPopoverLeavesThePopoverWhenItCloses)
     EXPECT_EQ(list->window(), &f.window);
     EXPECT_EQ(f.root->presentedViewController(), container);
 }
+
+TEST(Presentation, EscapeClosesAPopover)
+{
+    Fixture f(900);
+    QPointer<ViewController> menu = new ViewController;
+    menu->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    menu->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.root->present(menu, false);
+    QTRY_VERIFY(menu->window() != nullptr);
+    QTest::keyClick(menu->view(), Qt::Key_Escape);
+    QTRY_VERIFY(menu.isNull());
+}

@@ -1,4 +1,5 @@
 #include "Window.h"
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -41,6 +42,16 @@ protected:
         event->accept();
         if (m_tapped)
             QTimer::singleShot(0, this, m_tapped);
+    }
+    // Escape, unhandled by the presented screen, closes what a tap outside closes.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && m_tapped) {
+            event->accept();
+            QTimer::singleShot(0, this, m_tapped);
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:

@@ -9,10 +9,11 @@
 namespace kit {
 
 // The app's top-level window: it shows its root screen and, over it, the presented screens: full
-// screen ones over all of the window, popovers as panels anchored to their source (a tap outside
-// closes them), alerts as cards in the middle and action sheets at the bottom or, when the window is
-// wide and the sheet has an anchor, as popovers. The window is compact when it is narrower than
-// compactWidth points; then popovers show full screen unless their delegate answers None.
+// screen ones over all of the window, popovers as panels anchored to their source (a tap outside or
+// Escape closes them), alerts as cards in the middle and action sheets at the bottom or, when the
+// window is wide and the sheet has an anchor, as popovers. The window is compact when it is narrower
+// than compactWidth points; then popovers show full screen unless their delegate answers None.
+// Main thread only.
 class Window : public QWidget {
     Q_OBJECT
 public:
