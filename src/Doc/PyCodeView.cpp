@@ -98,10 +98,11 @@ void PyCodeView::buildBarItems()
 
 void PyCodeView::buildInputBar()
 {
-    const QList<QWidget*> objects = kit::InterfaceFile::load("TextField");
+    QList<QWidget*> objects = kit::InterfaceFile::load("TextField");
     m_toolbarEx = objects.isEmpty() ? nullptr : qobject_cast<kit::Toolbar*>(objects.first());
-    for (QWidget* other : objects.mid(1))
-        delete other;
+    if (m_toolbarEx)
+        objects.removeFirst();
+    qDeleteAll(objects);
     if (!m_toolbarEx)
         return;
     const QList<kit::BarButtonItem*> items = m_toolbarEx->items();
@@ -170,6 +171,7 @@ void PyCodeView::showConsole(bool isHidden)
 
 void PyCodeView::viewWillAppear(bool)
 {
+    m_notify.removeObserver(this); // never twice
     m_notify.addObserver(this, kit::Keyboard::willShowNotification,
                          [this](const kit::Notification& n) { keyboardWillShow(n); });
     m_notify.addObserver(this, kit::Keyboard::willHideNotification,
