@@ -26,6 +26,7 @@ public:
     void setTitleColor(const QColor& color, State state = State::Normal);
     void setImage(const std::optional<Image>& image, State state = State::Normal);
     void setBackgroundImage(const std::optional<Image>& image, State state = State::Normal);
+    using QAbstractButton::setFont;
     void setFont(const Font& font) { QAbstractButton::setFont(font.toQFont()); updateGeometry(); }
 
     // Highlighted while pressed, or while set so from code.

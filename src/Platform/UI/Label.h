@@ -12,6 +12,7 @@ public:
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
 
+    using QLabel::setFont;
     void setFont(const Font& font) { QLabel::setFont(font.toQFont()); }
     void setTextColor(const Color& color);
     Color textColor() const { return m_textColor; }

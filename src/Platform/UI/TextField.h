@@ -24,6 +24,7 @@ public:
 
     QString placeholder() const { return placeholderText(); }
     void setPlaceholder(const QString& text) { setPlaceholderText(text); }
+    using QLineEdit::setFont;
     void setFont(const Font& font) { QLineEdit::setFont(font.toQFont()); }
     void setTextColor(const Color& color);
 
