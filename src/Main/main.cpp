@@ -1,3 +1,4 @@
+#include "Doc/ScreenRouting.h"
 #include "Main/Startup.h"
 
 #include <QApplication>
@@ -5,7 +6,9 @@
 
 int main(int argc, char** argv)
 {
-    // Steps up to the interpreter thread; then the user interface.
+    // Bridge calls go to the code screens; then the steps up to the interpreter thread; then the
+    // user interface.
+    installScreenRouting();
     tidewell::startInterpreter(argc, argv);
     QApplication app(argc, argv);
     QMainWindow window;
