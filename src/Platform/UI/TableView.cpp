@@ -77,17 +77,13 @@ TableView::~TableView() = default;
 void TableView::setDataSource(TableViewDataSource* dataSource)
 {
     m_dataSource = dataSource;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    reloadData();
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate)
 {
     m_delegate = delegate;
-    m_loaded = false;
-    if (isVisible())
-        reloadData();
+    reloadData();
 }
 
 int TableView::numberOfRows(int section) const
@@ -171,7 +167,6 @@ void TableView::reloadData()
     m_loaded = false;
     m_selected.reset();
     m_scrollAnchor.reset();
-    ensureLoaded();
     layoutCells();
 }
 
@@ -261,7 +256,8 @@ void TableView::enqueue(TableViewCell* cell)
 
 void TableView::layoutCells()
 {
-    if (m_laying)
+    // Rows are asked for only once the table is on screen, as its owner has set itself up by then.
+    if (m_laying || !isVisible())
         return;
     m_laying = true;
     ensureLoaded();
