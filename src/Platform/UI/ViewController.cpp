@@ -110,6 +110,8 @@ void ViewController::setTitle(const QString& title)
     if (m_title == title)
         return;
     m_title = title;
+    if (m_tabBarItem) // the title names the tab too, as long as nothing renames it afterwards
+        m_tabBarItem->setTitle(title);
     emit titleChanged();
 }
 

@@ -45,6 +45,7 @@ public:
     bool isViewLoaded() const { return !m_view.isNull(); }
     void loadViewIfNeeded() { view(); }
 
+    // The title; setting it also titles the navigation item (unless that has its own) and the tab.
     QString title() const { return m_title; }
     void setTitle(const QString& title);
 
