@@ -29,7 +29,7 @@ bool TextField::becomeFirstResponder()
 {
     if (!isVisible() || !isEnabled())
         return false;
-    activateWindow();
+    // In a window that is not active the field takes the focus when the user comes back to it.
     setFocus(Qt::OtherFocusReason);
     return true;
 }
