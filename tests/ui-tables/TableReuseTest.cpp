@@ -115,3 +115,17 @@ TEST(TableReuse, AScrollMadeBeforeTheTableIsSizedHoldsOnceItIs)
     QTRY_VERIFY(table->cellForRow({0, 20}) != nullptr);
     EXPECT_EQ(table->rectForRow({0, 20}).top() + 24 - table->contentOffset(), table->viewport()->height() / 2);
 }
+
+TEST(TableReuse, NoCellIsAskedForBeforeTheTableIsOnScreen)
+{
+    auto* screen = new ListScreen({numberedRows(10)});
+    TableView* table = screen->tableView();
+    table->setRowHeight(30);
+    table->setTableFooterView(new QWidget);
+    table->reloadData();
+    EXPECT_TRUE(screen->cellRequests.isEmpty());
+    screen->sections = {numberedRows(3)}; // the screen fills its rows after loading its view
+    ShownScreen shown(screen);
+    QTRY_COMPARE(table->visibleCells().size(), 3);
+    EXPECT_EQ(screen->cellRequests.size(), 3);
+}
