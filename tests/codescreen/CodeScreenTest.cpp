@@ -274,3 +274,27 @@ TEST(CodeScreenFile, ShareOffersTheFileAsLastSavedFromTheToolsButton)
     screen->dismiss(false);
     ASSERT_TRUE(eventually([&] { return screen->presentedViewController() == nullptr; }));
 }
+
+TEST(CodeScreenFile, OpenFileGivesWayToTheRegisteredScreenOfAnotherFile)
+{
+    ScreenWindow shown;
+    PyCodeView* other = shown.create("other.py", "old text\n");
+    other->consoleView()->outInfo("other's output\n", kit::Color::black());
+    shown.home->dismiss(false);
+    ASSERT_TRUE(eventually([&] { return shown.home->presentedViewController() == nullptr; }));
+
+    PyCodeView* current = shown.create("current.py", "");
+    kit::TextView* inner = codeViewOf(current)->textView();
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    QTest::keyClicks(inner, "typed");
+    current->doOpenFile(other->docpath(), "another title", "given text\n");
+    EXPECT_EQ(readFile(current->docpath()), "typed");
+    ASSERT_TRUE(eventually([&] { return other->appearance() == kit::ViewController::Appearance::Appeared; }));
+    EXPECT_EQ(CodeUtils::shard().itemList().first(), other);
+    EXPECT_EQ(qobject_cast<PyNavThemeView*>(other->navigationController())->presentingViewController(), shown.home);
+    EXPECT_EQ(other->docView(), shown.home);
+    EXPECT_EQ(other->title(), QStringLiteral("other.py \u25BE"));
+    EXPECT_EQ(codeViewOf(other)->text(), "given text\n");
+    EXPECT_EQ(consoleText(other), "other's output\n");
+    EXPECT_EQ(current->window(), nullptr);
+}

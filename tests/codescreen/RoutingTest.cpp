@@ -1,8 +1,11 @@
 #include "CodeScreenHarness.h"
 
+#include "Doc/PyWebView.h"
 #include "Doc/ScreenRouting.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Themes/Themes.h"
+#include "Util/PathUtils.h"
 
 #include <QTextDocument>
 #include <thread>
@@ -104,4 +107,53 @@ TEST(ScreenRouting, ScreenCallsReachTheirScreen)
     fromPythonThread([hash] { PyInterface::setScriptStatus(hash, false); });
     EXPECT_FALSE(screen->isScriptRun());
     ASSERT_TRUE(eventually([&] { return bool(screen->toolbarEx()->isHidden()); }));
+}
+
+TEST(ScreenRouting, OutputForTheLastRegisteredScreenArrivesAndForADroppedOneIsLost)
+{
+    installScreenRouting();
+    ScreenWindow shown;
+    PyCodeView* oldest = shown.create("oldest.py", "");
+    const qint64 hash = oldest->hash();
+    for (int i = 0; i < 8; ++i)
+        CodeUtils::shard().getViewOrCreate(shown.path(QStringLiteral("newer%1.py").arg(i)), "newer");
+    ASSERT_EQ(CodeUtils::shard().itemList().last(), oldest);
+    fromPythonThread([hash] { PyInterface::print_info("still here\n", hash); });
+    EXPECT_EQ(consoleText(oldest), "still here\n");
+
+    CodeUtils::shard().getViewOrCreate(shown.path("newest.py"), "newest");
+    ASSERT_FALSE(CodeUtils::shard().itemList().contains(oldest));
+    fromPythonThread([hash] { PyInterface::print_info("lost\n", hash); });
+    EXPECT_EQ(consoleText(oldest), "still here\n") << "the dropped screen is still on display but gets nothing";
+}
+
+TEST(ScreenRouting, PrintedPathsShowInTheirDisplayForm)
+{
+    installScreenRouting();
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("paths.py", "");
+    const qint64 hash = screen->hash();
+    const QString printed = kit::FileManager::documentsPath() + "/notes/a.py\n";
+    fromPythonThread([hash, printed] { PyInterface::print_info(printed, hash); });
+    EXPECT_EQ(consoleText(screen), PathUtils::filterPath(printed));
+    EXPECT_NE(consoleText(screen), printed);
+}
+
+TEST(ScreenRouting, OpenUrlPresentsTheWebPreviewInAPlainContainer)
+{
+    installScreenRouting();
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("url.py", "");
+    const qint64 hash = screen->hash();
+    fromPythonThread([hash] { PyInterface::doOpenUrl("http://127.0.0.1:9/page", hash); });
+    ASSERT_TRUE(eventually([&] { return screen->presentedViewController() != nullptr; }));
+    auto* container = qobject_cast<kit::NavigationController*>(screen->presentedViewController());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(qobject_cast<PyNavThemeView*>(container), nullptr);
+    auto* preview = qobject_cast<PyWebView*>(container->topViewController());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->urlString(), "http://127.0.0.1:9/page");
+    EXPECT_EQ(preview->path(), std::nullopt);
+    screen->dismiss(false);
+    ASSERT_TRUE(eventually([&] { return screen->presentedViewController() == nullptr; }));
 }
