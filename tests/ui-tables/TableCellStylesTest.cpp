@@ -158,3 +158,35 @@ TEST(TableCellStyles, LabelsInATableDrawInTheColoursTheyAreGiven)
     EXPECT_EQ(inkOf(cell->textLabel()), QColor(255, 149, 0));
     EXPECT_EQ(inkOf(cell->detailTextLabel()), QColor(142, 142, 147)) << "a value-1 detail is grey";
 }
+
+TEST(TableCellStyles, AnAccessoryViewKeptByTheScreenOutlivesTheCellsItIsShownIn)
+{
+    // As a settings screen does: one switch, made once, set on whichever new cell shows its row.
+    class WithSwitch : public ListScreen {
+    public:
+        WithSwitch() : ListScreen({numberedRows(60)}) { reuseIdentifier.clear(); }
+        QPointer<QPushButton> toggle = new QPushButton("on");
+        TableViewCell* cellForRow(TableView* table, const IndexPath& row) override
+        {
+            TableViewCell* cell = ListScreen::cellForRow(table, row);
+            if (row.row == 0)
+                cell->setAccessoryView(toggle);
+            return cell;
+        }
+    };
+    auto* screen = new WithSwitch;
+    ShownScreen shown(screen);
+    TableView* table = screen->tableView();
+    QTRY_VERIFY(table->cellForRow({0, 0}) != nullptr);
+    EXPECT_EQ(table->cellForRow({0, 0})->accessoryView(), screen->toggle.data());
+
+    table->setContentOffset(40 * 44); // the row and its cell go
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen->toggle.isNull());
+    EXPECT_FALSE(screen->toggle->isVisible());
+
+    table->setContentOffset(0); // and come back with a new cell
+    ASSERT_NE(table->cellForRow({0, 0}), nullptr);
+    EXPECT_EQ(table->cellForRow({0, 0})->accessoryView(), screen->toggle.data());
+    EXPECT_TRUE(screen->toggle->isVisible());
+}

@@ -248,8 +248,15 @@ void TableView::enqueue(TableViewCell* cell)
     cell->hide();
     cell->setHighlighted(false);
     cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty())
+    if (cell->reuseIdentifier().isEmpty()) {
+        // A view the screen keeps for its row (a switch, say) outlives the cell it was shown in: it
+        // waits, hidden, in the table until the row's next cell takes it.
+        if (QWidget* accessory = cell->accessoryView()) {
+            accessory->hide();
+            accessory->setParent(viewport());
+        }
         cell->deleteLater();
+    }
     else
         m_reusable[cell->reuseIdentifier()].append(cell);
 }

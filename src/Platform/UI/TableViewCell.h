@@ -37,6 +37,8 @@ public:
     AccessoryType accessoryType() const { return m_accessoryType; }
     void setAccessoryType(AccessoryType type);
     // A view shown in place of the accessory type; the cell takes it as a child. None removes it.
+    // When the table lets a cell without a reuse identifier go, it keeps the cell's accessory view
+    // (hidden, until the table goes), so a view that a screen keeps for its row stays valid.
     QWidget* accessoryView() const;
     void setAccessoryView(QWidget* view);
 
