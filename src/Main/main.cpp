@@ -1,18 +1,22 @@
 #include "Doc/ScreenRouting.h"
+#include "Main/AppDelegate.h"
 #include "Main/Startup.h"
+#include "Platform/UI/Application.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include <QCoreApplication>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     // Bridge calls go to the code screens; then the steps up to the interpreter thread; then the
-    // user interface.
+    // user interface with the app's delegate.
     installScreenRouting();
     tidewell::startInterpreter(argc, argv);
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tidewell"));
-    window.show();
-    return app.exec();
+
+    // The web views share one graphics context; Chromium's sandbox cannot start as root.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    AppDelegate::registerClass();
+    return kit::Application::main(argc, argv, QStringLiteral("AppDelegate"));
 }
