@@ -58,6 +58,29 @@ inline QPushButton* buttonTitled(QWidget* root, const QString& title)
     return nullptr;
 }
 
+// A click where a user's finger lands on the browser's row for `name`; false when there is none.
+inline bool tapRowNamed(DocumentTableView* browser, const QString& name)
+{
+    qsizetype index = -1;
+    const QList<DirInfo> entries = browser->dataset();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].name == name)
+            index = i;
+    }
+    if (index < 0)
+        return false;
+    kit::TableView* table = browser->tableView();
+    const kit::IndexPath row{0, int(index)};
+    table->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
+    QCoreApplication::processEvents();
+    const QPoint point = table->rectForRow(row).translated(0, -table->contentOffset()).center();
+    QWidget* target = table->viewport()->childAt(point);
+    if (!target)
+        target = table->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
+    return true;
+}
+
 struct Browser {
     QTemporaryDir scratch;
     QString folder;
@@ -115,17 +138,7 @@ struct Browser {
     }
 
     // A click on the row, where a user's finger lands.
-    void tapRow(const QString& name)
-    {
-        const kit::IndexPath row = rowNamed(name);
-        table()->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
-        QCoreApplication::processEvents();
-        const QPoint point = centreOf(row);
-        QWidget* target = table()->viewport()->childAt(point);
-        if (!target)
-            target = table()->viewport();
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table()->viewport(), point));
-    }
+    void tapRow(const QString& name) { EXPECT_TRUE(tapRowNamed(browser, name)) << name.toStdString(); }
 
     // A leftward swipe over the row; returns the action buttons it shows.
     QList<QPushButton*> swipeRow(const QString& name)

@@ -1,0 +1,92 @@
+#pragma once
+// Launching the app as main() does, in this test program's fresh app home, and reading the
+// documents folder it prepared.
+#include "BrowserHarness.h"
+
+#include "Main/AppDelegate.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/UI/Application.h"
+
+#include <QDirIterator>
+#include <QTimer>
+#include <functional>
+
+namespace launchtest {
+
+// The iCloud container of this program: a folder of its own, named before anything reads it.
+inline QString iCloudContainer()
+{
+    static QTemporaryDir container;
+    static const bool named = [] {
+        qputenv("TIDEWELL_ICLOUD_CONTAINER", container.path().toUtf8());
+        return true;
+    }();
+    (void)named;
+    return container.path();
+}
+
+inline QString documents()
+{
+    return kit::FileManager::appHomePath() + QStringLiteral("/Documents");
+}
+
+inline QString temporary()
+{
+    return kit::FileManager::appHomePath() + QStringLiteral("/tmp");
+}
+
+inline void emptyFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+// Removes what earlier launches left: the content of the documents and temporary folders, and the
+// iCloud documents folder. The app home's folders themselves stay, as on a device.
+inline void freshHome()
+{
+    kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+    emptyFolder(documents());
+    emptyFolder(temporary());
+    emptyFolder(iCloudContainer());
+}
+
+// Runs the app's UI run loop with AppDelegate; `whileRunning` runs once the window is on display,
+// and the app quits after it.
+inline int launch(const std::function<void(kit::Application&)>& whileRunning)
+{
+    AppDelegate::registerClass();
+    QTimer::singleShot(0, [whileRunning] {
+        whileRunning(*kit::Application::shared());
+        QCoreApplication::quit();
+    });
+    static char name[] = "Tidewell";
+    static char* arguments[] = {name, nullptr};
+    return kit::Application::main(1, arguments, QStringLiteral("AppDelegate"));
+}
+
+// The root document browser in the launched app's window.
+inline DocumentTableView* rootBrowser(kit::Application& application)
+{
+    kit::ViewController* root = application.window() ? application.window()->rootViewController() : nullptr;
+    return root ? root->findChild<DocumentTableView*>() : nullptr;
+}
+
+// The names of the files under `folder`, with their paths relative to it, sorted.
+inline QStringList treeOf(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace launchtest
