@@ -199,3 +199,18 @@ TEST(Presentation, EscapeClosesAPopover)
     QTest::keyClick(menu->view(), Qt::Key_Escape);
     QTRY_VERIFY(menu.isNull());
 }
+
+TEST(Presentation, ScreensOnDisplayDisappearWithTheWindow)
+{
+    Fixture f(900);
+    auto* shown = new RecordingController("shown", &f.log);
+    f.root->present(shown, false);
+    QTRY_VERIFY(entriesOf(f.log, "shown").contains("didAppear"));
+    f.log.clear();
+    f.window.hide();
+    EXPECT_EQ(entriesOf(f.log, "shown"), (QStringList{"willDisappear", "didDisappear"}));
+    EXPECT_TRUE(entriesOf(f.log, "root").isEmpty()); // covered already
+    f.window.show();
+    QTRY_VERIFY(entriesOf(f.log, "shown").contains("didAppear"));
+    EXPECT_TRUE(entriesOf(f.log, "root").isEmpty());
+}

@@ -93,6 +93,25 @@ const QSize popoverSize(320, 480);
 
 } // namespace
 
+// The screens whose views are on display: the root unless a full-screen layer covers it, and every
+// layer from the top-most full-screen one up.
+static std::vector<ViewController*> visibleControllers(ViewController* root,
+                                                       const std::vector<ViewController*>& layers,
+                                                       const std::vector<bool>& fullScreen)
+{
+    int top = -1;
+    for (int i = 0; i < int(layers.size()); ++i) {
+        if (fullScreen[i])
+            top = i;
+    }
+    std::vector<ViewController*> shown;
+    if (top < 0 && root)
+        shown.push_back(root);
+    for (int i = std::max(top, 0); i < int(layers.size()); ++i)
+        shown.push_back(layers[i]);
+    return shown;
+}
+
 Window::Window(QWidget* parent) : QWidget(parent)
 {
     windows().append(this);
@@ -189,18 +208,36 @@ void Window::setVisible(bool visible)
         QWidget::setVisible(visible);
         return;
     }
-    QPointer<ViewController> root = m_root;
-    if (root)
-        root->beginAppearanceTransition(visible, false);
+    // The root and the presented screens on display appear and disappear with the window.
+    std::vector<QPointer<ViewController>> shown;
+    for (ViewController* c : onDisplay())
+        shown.emplace_back(c);
+    for (auto& c : shown)
+        c->beginAppearanceTransition(visible, false);
     QWidget::setVisible(visible);
     if (visible)
         lastShown() = this;
-    if (root) {
-        if (visible)
-            QTimer::singleShot(0, root, [root] { root->endAppearanceTransition(); });
-        else
-            root->endAppearanceTransition();
+    auto end = [shown] {
+        for (auto& c : shown) {
+            if (c)
+                c->endAppearanceTransition();
+        }
+    };
+    if (visible)
+        QTimer::singleShot(0, this, end);
+    else
+        end();
+}
+
+std::vector<ViewController*> Window::onDisplay() const
+{
+    std::vector<ViewController*> layers;
+    std::vector<bool> full;
+    for (const Layer& l : m_layers) {
+        layers.push_back(l.controller);
+        full.push_back(l.form == Form::FullScreen);
     }
+    return visibleControllers(m_root, layers, full);
 }
 
 void Window::resizeEvent(QResizeEvent* event)
@@ -242,38 +279,10 @@ Window::Form Window::formFor(ViewController* controller) const
     return Form::FullScreen;
 }
 
-// The screens whose views are on display: the root unless a full-screen layer covers it, and every
-// layer from the top-most full-screen one up.
-static std::vector<ViewController*> visibleControllers(ViewController* root,
-                                                       const std::vector<ViewController*>& layers,
-                                                       const std::vector<bool>& fullScreen)
-{
-    int top = -1;
-    for (int i = 0; i < int(layers.size()); ++i) {
-        if (fullScreen[i])
-            top = i;
-    }
-    std::vector<ViewController*> shown;
-    if (top < 0 && root)
-        shown.push_back(root);
-    for (int i = std::max(top, 0); i < int(layers.size()); ++i)
-        shown.push_back(layers[i]);
-    return shown;
-}
-
 void Window::present(ViewController* presenter, ViewController* controller, bool animated,
                      std::function<void()> completion)
 {
-    auto shownNow = [this] {
-        std::vector<ViewController*> layers;
-        std::vector<bool> full;
-        for (const Layer& l : m_layers) {
-            layers.push_back(l.controller);
-            full.push_back(l.form == Form::FullScreen);
-        }
-        return visibleControllers(m_root, layers, full);
-    };
-    const std::vector<ViewController*> before = shownNow();
+    const std::vector<ViewController*> before = onDisplay();
 
     presenter->m_presented = controller;
     controller->m_presenting = presenter;
@@ -292,7 +301,7 @@ void Window::present(ViewController* presenter, ViewController* controller, bool
     layer.card = new Card(layer.host, layer.form != Form::FullScreen);
     m_layers.push_back(layer);
 
-    const std::vector<ViewController*> after = shownNow();
+    const std::vector<ViewController*> after = onDisplay();
     std::vector<QPointer<ViewController>> hidden, shown;
     for (ViewController* c : before) {
         if (std::find(after.begin(), after.end(), c) == after.end())

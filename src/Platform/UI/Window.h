@@ -66,6 +66,8 @@ private:
     void forget(ViewController* controller);
 
     Form formFor(ViewController* controller) const;
+    // The root, unless a full-screen layer covers it, and the layers from the top full-screen one up.
+    std::vector<ViewController*> onDisplay() const;
     int layerOf(const ViewController* controller) const;
     void placeLayer(Layer& layer);
     void backdropTapped(ViewController* controller);
