@@ -167,6 +167,10 @@ TEST(EditorTheme, DoctextOnceThenEditsKeptAndThemeAndLineNumbersAtEachAppearance
     EXPECT_EQ(container->navigationBar()->barStyle(), kit::BarStyle::Black);
     EXPECT_EQ(container->navigationBar()->barStyle(), dark.barStyle());
     EXPECT_EQ(container->navigationBar()->barTintColor(), dark.sourceCodeTheme()->backgroundColor());
+    // The embedded console's container takes the theme when its screen appears.
+    EXPECT_EQ(screen->navConsoleView()->navigationBar()->barStyle(), kit::BarStyle::Black);
+    EXPECT_EQ(screen->navConsoleView()->navigationBar()->barTintColor(), dark.sourceCodeTheme()->backgroundColor());
+    EXPECT_EQ(screen->view()->palette().color(QPalette::Window), dark.sourceCodeTheme()->backgroundColor().toQColor());
 
     defaults.setInteger(0, "theme");
     defaults.setBool(false, "shouldShowLine");
