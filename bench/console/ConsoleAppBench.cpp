@@ -19,7 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +32,19 @@ const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lin
 
 bool lastLineShows(ConsoleTextView* text)
 {
-    const QTextBlock last = text->document()->lastBlock().previous(); // the output ends with "\n"
-    if (!last.isValid() || last.text() != QStringLiteral("line %1").arg(lineCount - 1))
+    // The last line, "line 199999" and its line break, stands at the bottom of the viewport.
+    const QString last = QStringLiteral("line %1\n").arg(lineCount - 1);
+    const qsizetype at = text->length() - last.size();
+    if (at < 0)
         return false;
-    for (const kit::TextView::VisibleLine& line : text->visibleLines())
-        if (line.lineIndex == last.blockNumber())
-            return line.top >= 0 && line.top + line.height <= text->viewport()->height() + 1;
-    return false;
+    QString tail = text->textIn({at, last.size()}).value_or(QString());
+    tail.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    if (tail != last)
+        return false;
+    QTextCursor cursor(text->document());
+    cursor.setPosition(int(at));
+    const QRect where = text->cursorRect(cursor);
+    return where.top() >= 0 && where.bottom() <= text->viewport()->height();
 }
 
 // Runs the main loop until `done` holds, checking every millisecond; the time it took, or -1.

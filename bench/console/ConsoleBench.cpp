@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -37,13 +37,18 @@ std::vector<QString> chunks()
 // Whether the console's viewport shows its last line, after a paint.
 bool lastLineShows(ConsoleTextView* text)
 {
-    const QTextBlock last = text->document()->lastBlock().previous(); // the text ends with "\n"
-    if (last.text() != QStringLiteral("line %1").arg(lineCount - 1))
+    const QString last = QStringLiteral("line %1\n").arg(lineCount - 1);
+    const qsizetype at = text->length() - last.size();
+    if (at < 0)
         return false;
-    for (const kit::TextView::VisibleLine& line : text->visibleLines())
-        if (line.lineIndex == last.blockNumber())
-            return line.top >= 0 && line.top + line.height <= text->viewport()->height() + 1;
-    return false;
+    QString tail = text->textIn({at, last.size()}).value_or(QString());
+    tail.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    if (tail != last)
+        return false;
+    QTextCursor cursor(text->document());
+    cursor.setPosition(int(at));
+    const QRect where = text->cursorRect(cursor);
+    return where.top() >= 0 && where.bottom() <= text->viewport()->height();
 }
 
 struct Round {

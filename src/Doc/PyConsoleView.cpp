@@ -101,7 +101,7 @@ void PyConsoleView::outInfo(const QString& text, const kit::Color& color)
     const kit::Attributes attributes{{kit::AttributeKey::Font, font}, {kit::AttributeKey::ForegroundColor, color}};
 
     if (!holdsLoneCarriageReturn(text)) {
-        m_textView->appendAttributedText(kit::AttributedString(text, attributes));
+        m_textView->appendOutput(text, attributes);
         return;
     }
     // Everything after the snapshot, plain outputs included, gives way to this text.
@@ -109,8 +109,7 @@ void PyConsoleView::outInfo(const QString& text, const kit::Color& color)
     rewritten.remove(u'\r');
     if (!m_snapshotLength)
         m_snapshotLength = m_textView->length();
-    const qsizetype from = std::min(*m_snapshotLength, m_textView->length());
-    m_textView->replaceAttributedText({from, m_textView->length() - from}, kit::AttributedString(rewritten, attributes));
+    m_textView->replaceOutput(*m_snapshotLength, rewritten, attributes);
 }
 
 void PyConsoleView::outImage(const QString& path)

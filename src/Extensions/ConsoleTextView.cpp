@@ -3,6 +3,7 @@
 #include "Platform/UI/Font.h"
 #include <QApplication>
 #include <QFontInfo>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -27,6 +28,50 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : kit::TextView(parent), m_ima
     connect(this, &QPlainTextEdit::selectionChanged, this, &ConsoleTextView::updateCaret);
     connect(document(), &QTextDocument::contentsChanged, this, &ConsoleTextView::updateCaret);
     updateCaret();
+}
+
+QString ConsoleTextView::text() const
+{
+    QString shown = kit::TextView::text();
+    shown.replace(QChar::LineSeparator, u'\n');
+    return shown;
+}
+
+QString ConsoleTextView::storedForm(const QString& output, qsizetype position) const
+{
+    // Lines already in the paragraph that the output continues.
+    const QTextBlock block = document()->findBlock(int(position));
+    int lines = int(block.text().left(position - block.position()).count(QChar::LineSeparator));
+    QString stored;
+    stored.reserve(output.size());
+    for (qsizetype i = 0; i < output.size(); ++i) {
+        const QChar c = output.at(i);
+        const bool crlf = c == u'\r' && i + 1 < output.size() && output.at(i + 1) == u'\n';
+        if (c != u'\n' && c != u'\r') {
+            stored += c;
+            continue;
+        }
+        if (crlf)
+            ++i;
+        if (++lines < linesPerParagraph) {
+            stored += QChar::LineSeparator;
+        } else {
+            stored += u'\n';
+            lines = 0;
+        }
+    }
+    return stored;
+}
+
+void ConsoleTextView::appendOutput(const QString& output, const kit::Attributes& attributes)
+{
+    appendAttributedText(kit::AttributedString(storedForm(output, length()), attributes));
+}
+
+void ConsoleTextView::replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes)
+{
+    from = std::clamp<qsizetype>(from, 0, length());
+    replaceAttributedText({from, length() - from}, kit::AttributedString(storedForm(output, from), attributes));
 }
 
 QRect ConsoleTextView::caretRect(qsizetype position) const

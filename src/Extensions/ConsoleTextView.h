@@ -7,13 +7,27 @@ class ImageAttachment;
 // The read-only text of a console: transparent over the console's theme colour, black text in
 // Courier where the text carries no font and colour of its own, images at the width of the text, and
 // a caret that shows only as a block after the last character, or beside a selection.
+//
+// Output is stored in paragraphs of at most linesPerParagraph lines joined by line separators
+// (U+2028), since a document with one paragraph per line grows slow on long outputs; text() reads
+// every line break as "\n", and positions count a line break as one character either way.
 class ConsoleTextView : public kit::TextView {
     Q_OBJECT
 public:
     // Width of the block caret after the last character.
     static constexpr int blockCaretWidth = 10;
 
+    static constexpr int linesPerParagraph = 64;
+
     explicit ConsoleTextView(QWidget* parent = nullptr);
+
+    // The text as it reads: every line break a "\n". (The base's text() shows how it is stored.)
+    QString text() const;
+
+    // Appends output with the given attributes, or replaces everything from `from` on with it. A
+    // line break is "\n" or a CR LF pair; a lone carriage return is kept as a line break.
+    void appendOutput(const QString& output, const kit::Attributes& attributes);
+    void replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes);
 
     // The caret for a text position: at the end of the text a block 10 wide; elsewhere the ordinary
     // caret while text is selected, else an empty rectangle, so that no caret shows inside the text.
@@ -24,6 +38,8 @@ public:
     ImageAttachment* imageAttachment() const { return m_images; }
 
 private:
+    // The output in stored form, for insertion at `position`.
+    QString storedForm(const QString& output, qsizetype position) const;
     void updateCaret();
 
     ImageAttachment* m_images;

@@ -19,12 +19,12 @@ QString writeImage(const QTemporaryDir& folder, const QString& name, QSize pixel
     return path;
 }
 
-// The size the first image of the console takes in its laid-out line.
-QSizeF shownImageSize(ConsoleTextView* text)
+// The size the image at `position` takes in its laid-out line (an image is alone on its line).
+QSizeF shownImageSize(ConsoleTextView* text, qsizetype position = 0)
 {
-    const QTextBlock block = text->document()->firstBlock();
+    const QTextBlock block = text->document()->findBlock(int(position));
     text->document()->documentLayout()->blockBoundingRect(block); // lays the block out
-    const QTextLine line = block.layout()->lineAt(0);
+    const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));
     return {line.naturalTextWidth(), line.ascent()};
 }
 
@@ -51,11 +51,10 @@ TEST(ConsoleImage, SmallImageIsEnlargedToTheWidth)
     shown.console->outInfo("before\n", kit::Color::black());
     shown.console->outImage(path);
 
-    const QTextBlock block = shown.text()->document()->findBlockByNumber(1);
-    shown.text()->document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine line = block.layout()->lineAt(0);
-    EXPECT_NEAR(line.naturalTextWidth(), 300, 0.5);
-    EXPECT_NEAR(line.ascent(), 150, 0.5);
+    ASSERT_EQ(shown.text()->text(), "before\n" + QString(QChar(0xFFFC)) + "\n");
+    const QSizeF size = shownImageSize(shown.text(), 7);
+    EXPECT_NEAR(size.width(), 300, 0.5);
+    EXPECT_NEAR(size.height(), 150, 0.5);
 }
 
 TEST(ConsoleImage, WhatIsNotAnImageAppendsNothing)

@@ -147,8 +147,34 @@ TEST(ConsoleOutput, TwoHundredThousandLinesInChunksArriveWholeAndInOrder)
     const QString shown = console.textView()->text();
     EXPECT_EQ(shown.size(), expected.size());
     EXPECT_TRUE(shown == expected);
-    EXPECT_EQ(console.textView()->document()->blockCount(), 200001);
-    EXPECT_EQ(console.textView()->document()->findBlockByNumber(199999).text(), "line 199999");
+    EXPECT_EQ(shown.count(u'\n'), 200000);
+    // Stored in paragraphs of many lines, so the document stays fast.
+    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleTextView::linesPerParagraph + 2);
+}
+
+TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
+{
+    PyConsoleView console;
+    console.loadViewIfNeeded();
+    QString expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QString line = QStringLiteral("%1\r\n").arg(i);
+        console.outInfo(line, plain);
+        expected += QStringLiteral("%1\n").arg(i);
+    }
+    ASSERT_EQ(console.textView()->text(), expected);
+    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleTextView::linesPerParagraph + 2);
+
+    // A progress line whose rewrites span more lines than a paragraph holds.
+    QString progress;
+    for (int i = 0; i < 150; ++i)
+        progress += QStringLiteral("step %1\n").arg(i);
+    console.outInfo("\r" + progress, plain);
+    console.outInfo("\rdone\n", plain);
+    EXPECT_EQ(console.textView()->text(), expected + "done\n");
+    console.outInfo("\r" + progress, plain);
+    EXPECT_EQ(console.textView()->text(), expected + progress);
+    EXPECT_EQ(console.textView()->length(), (expected + progress).size());
 }
 
 TEST(ConsoleOutput, BlockCaretShowsOnlyAtTheEndOrBesideASelection)
