@@ -471,6 +471,7 @@ void TableView::setSeparatorColor(const Color& color)
 void TableView::setSeparatorInset(const QMargins& inset)
 {
     m_separatorInset = inset;
+    m_separatorInsetAutomatic = false;
     m_overlay->update();
 }
 
@@ -541,28 +542,38 @@ void TableView::paintSeparators(QPainter& painter)
     const int width = viewport()->width();
     const int height = viewport()->height();
     painter.setPen(QPen(m_separatorColor.toQColor(), 0));
-    const int left = m_separatorInset.left();
     const int right = width - 1 - m_separatorInset.right();
-    auto line = [&](int y, bool full) {
+    auto line = [&](int y, int left) {
         if (y >= 0 && y < height)
-            painter.drawLine(full ? 0 : left, y, full ? width - 1 : right, y);
+            painter.drawLine(left, y, left == 0 ? width - 1 : right, y);
     };
-    for (const Section& section : m_sections) {
-        const std::vector<int>& tops = section.rowTops;
-        const size_t rows = tops.size() - 1;
+    // Unless an inset was set, a line starts where the row's text does, past its image.
+    auto insetOf = [&](const IndexPath& row) {
+        if (!m_separatorInsetAutomatic)
+            return m_separatorInset.left();
+        const TableViewCell* cell = cellForRow(row);
+        if (!cell || !cell->imageView()->isVisible())
+            return m_separatorInset.left();
+        return cell->textLabel()->mapTo(viewport(), QPoint(0, 0)).x();
+    };
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const std::vector<int>& tops = m_sections[size_t(s)].rowTops;
+        const int rows = int(tops.size()) - 1;
         if (rows == 0 || tops.back() <= offset || tops.front() >= offset + height)
             continue;
         if (m_style == Style::Grouped)
-            line(tops.front() - offset, true);
-        for (size_t r = 0; r < rows; ++r) {
-            const bool last = r + 1 == rows;
-            line(tops[r + 1] - 1 - offset, last && m_style == Style::Grouped);
+            line(tops.front() - offset, 0);
+        const int first = int(std::upper_bound(tops.begin() + 1, tops.end(), offset) - (tops.begin() + 1));
+        const int last = int(std::lower_bound(tops.begin(), tops.begin() + rows, offset + height) - tops.begin());
+        for (int r = first; r < last; ++r) {
+            const bool full = r + 1 == rows && m_style == Style::Grouped;
+            line(tops[size_t(r) + 1] - 1 - offset, full ? 0 : insetOf({s, r}));
         }
     }
     // A plain table without a footer view shows empty rows' lines below its content.
     if (m_style == Style::Plain && !m_footerView && m_rowHeight > 0)
         for (int y = m_contentHeight + m_rowHeight - 1 - offset; y < height; y += m_rowHeight)
-            line(y, false);
+            line(y, m_separatorInset.left());
 }
 
 void TableView::showEvent(QShowEvent* event)

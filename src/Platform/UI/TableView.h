@@ -85,7 +85,8 @@ public:
     void setSeparatorStyle(SeparatorStyle style);
     Color separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(const Color& color);
-    // Left and right insets of the lines between rows.
+    // Left and right insets of the lines between rows. Until one is set, a row's line starts where
+    // its text does.
     QMargins separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const QMargins& inset);
 
@@ -157,6 +158,7 @@ private:
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     Color m_separatorColor = Color::srgb(200 / 255.0, 199 / 255.0, 204 / 255.0);
     QMargins m_separatorInset{15, 0, 0, 0};
+    bool m_separatorInsetAutomatic = true;
     Overlay* m_overlay = nullptr;
     TableViewRowActionsView* m_actions = nullptr;
 
