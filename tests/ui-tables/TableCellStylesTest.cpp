@@ -190,3 +190,26 @@ TEST(TableCellStyles, AnAccessoryViewKeptByTheScreenOutlivesTheCellsItIsShownIn)
     EXPECT_EQ(table->cellForRow({0, 0})->accessoryView(), screen->toggle.data());
     EXPECT_TRUE(screen->toggle->isVisible());
 }
+
+TEST(TableCellStyles, LinesBetweenRowsFollowTheTablesInsetAndColour)
+{
+    auto* screen = new ListScreen({numberedRows(5)});
+    ShownScreen shown(screen);
+    TableView* table = screen->tableView();
+    QTRY_VERIFY(table->cellForRow({0, 0}) != nullptr);
+    const QColor lineColour(216, 217, 218);
+    table->setSeparatorColor(Color::srgb(216 / 255.0, 217 / 255.0, 218 / 255.0));
+    table->setSeparatorInset({15, 0, 15, 0});
+    const int width = table->viewport()->width();
+    const int y = table->rectForRow({0, 0}).bottom();
+    QImage image = table->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(20, y), lineColour);
+    EXPECT_EQ(image.pixelColor(width - 20, y), lineColour);
+    EXPECT_NE(image.pixelColor(5, y), lineColour);
+    EXPECT_NE(image.pixelColor(width - 5, y), lineColour);
+    EXPECT_NE(image.pixelColor(20, y - 5), lineColour);
+
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    image = table->viewport()->grab().toImage();
+    EXPECT_NE(image.pixelColor(20, y), lineColour);
+}
