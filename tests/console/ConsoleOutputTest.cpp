@@ -1,5 +1,7 @@
 #include "ConsoleHarness.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 #include <variant>
@@ -175,6 +177,19 @@ TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
     console.outInfo("\r" + progress, plain);
     EXPECT_EQ(console.textView()->text(), expected + progress);
     EXPECT_EQ(console.textView()->length(), (expected + progress).size());
+}
+
+TEST(ConsoleOutput, CopiedOutputHasPlainLineBreaks)
+{
+    ShownConsole shown;
+    QString expected;
+    for (int i = 0; i < 100; ++i)
+        expected += QStringLiteral("row %1\n").arg(i);
+    shown.console->outInfo(expected, plain);
+    shown.text()->setFocus();
+    QTest::keyClick(shown.text(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(shown.text(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
 }
 
 TEST(ConsoleOutput, BlockCaretShowsOnlyAtTheEndOrBesideASelection)

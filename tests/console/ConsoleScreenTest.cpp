@@ -121,6 +121,10 @@ TEST(ConsoleScreen, PaneButtonsHideThePaneAndOpenAFullScreenCopyThatKeepsItsPlac
     EXPECT_TRUE(max->isMax());
     EXPECT_EQ(max->upBarButtonItem(), nullptr);
     EXPECT_EQ(max->textView()->text(), "hello\n");
+    max->outInfo("\rmore\n", kit::Color::black()); // a snapshot of its own
+    pane->outInfo("world\n", kit::Color::black());
+    EXPECT_EQ(max->textView()->text(), "hello\nmore\n");
+    EXPECT_EQ(pane->textView()->text(), "hello\nworld\n");
 
     tap(max->navigationItem()->rightBarButtonItem());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentedViewController() == nullptr; }, 5000));
