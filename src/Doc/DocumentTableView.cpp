@@ -222,7 +222,8 @@ void DocumentTableView::openScript(const DirInfo& entry, const kit::IndexPath& r
     QPointer<DocumentTableView> self(this);
     QPointer<PyCodeView> code(screen);
     kit::Dispatch::mainQueue().async([self, code] {
-        if (self && code)
+        // A second tap before the first presentation is on display presents nothing more.
+        if (self && code && !code->window() && !code->parentViewController())
             self->present(new PyNavThemeView(code), true);
     });
 }

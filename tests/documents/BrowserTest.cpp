@@ -338,3 +338,22 @@ TEST(Browser, ImportingAFolderCopiesItsContentUnderAFreeName)
     EXPECT_EQ(readFile(b.folder + "/Doc_1/TXT.rtf"), "rtf");
     EXPECT_TRUE(b.rowNames().contains("Doc_1"));
 }
+
+TEST(Browser, TwoQuickTapsOnAScriptPresentItsCodeScreenOnce)
+{
+    Browser b;
+    writeFile(b.folder + "/quick.py", "print('quick')\n");
+    b.relist();
+    b.tapRow("quick.py");
+    b.tapRow("quick.py");
+    auto* container = qobject_cast<PyNavThemeView*>(b.waitForPresented());
+    ASSERT_NE(container, nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(b.browser->presentedViewController(), container);
+    EXPECT_EQ(container->presentedViewController(), nullptr);
+    auto* screen = qobject_cast<PyCodeView*>(container->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->navigationController(), container);
+    screen->doBack();
+    EXPECT_TRUE(b.waitUntilNothingPresented());
+}

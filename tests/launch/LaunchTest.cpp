@@ -6,6 +6,11 @@
 #include "Platform/UI/TextView.h"
 #include "Set/PyNavThemeView.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+
 using namespace doctest;
 using namespace launchtest;
 
@@ -61,7 +66,30 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         auto* screen = qobject_cast<PyCodeView*>(container->topViewController());
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->docpath(), documents() + "/hello_word.py");
-        QTRY_COMPARE(screen->editorView()->textView()->text(), QString::fromUtf8(readFile(documents() + "/hello_word.py")));
+        const QString original = QString::fromUtf8(readFile(documents() + "/hello_word.py"));
+        QTRY_COMPARE(screen->editorView()->textView()->text(), original);
+
+        // The text menu of the editor offers the comment toggle, which comments the caret's line.
+        kit::TextView* editor = screen->editorView()->textView()->textView();
+        const qsizetype printAt = original.indexOf("print(");
+        ASSERT_GE(printAt, 0);
+        editor->setSelectedRange({printAt + 2, 0});
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(editor->viewport(), &event);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+        QAction* comment = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text("code_note"))
+                comment = action;
+        }
+        ASSERT_NE(comment, nullptr);
+        comment->trigger();
+        menu->close();
+        const QString commented = screen->editorView()->textView()->text();
+        EXPECT_NE(commented, original);
+        const qsizetype lineStart = commented.lastIndexOf('\n', printAt) + 1;
+        EXPECT_TRUE(commented.mid(lineStart).startsWith("#")) << commented.toStdString();
         checked = true;
     });
     EXPECT_EQ(status, 0);
