@@ -122,9 +122,10 @@ TEST(EditorErrorLine, ShowErrorCases)
     EXPECT_TRUE(hasBackground(inner, 12));
     EXPECT_FALSE(hasBackground(inner, 4));
     EXPECT_FALSE(hasBackground(inner, 14));
-    const auto* colour = kit::findAttribute(inner->attributesAt(9), kit::AttributeKey::BackgroundColor);
+    const kit::Attributes attributes = inner->attributesAt(9);
+    const auto* colour = kit::findAttribute(attributes, kit::AttributeKey::BackgroundColor);
     ASSERT_NE(colour, nullptr);
-    EXPECT_EQ(std::get<kit::Color>(*colour).toQColor(), ErrorLine::color().toQColor());
+    EXPECT_EQ(std::get<kit::Color>(*colour), ErrorLine::color());
     EXPECT_DOUBLE_EQ(ErrorLine::color().alpha(), 0.5);
 
     screen->editorView()->highlight(2, std::nullopt);
