@@ -78,13 +78,6 @@ QString DocumentTableView::rootDocPath()
 
 void DocumentTableView::viewDidLoad()
 {
-    const std::optional<QUrl>& iCloud = iCloudDriveContainer();
-    if (m_docPath == rootDocPath() && iCloud && existsAt(iCloud->toLocalFile())) {
-        if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_cloud"))) {
-            navigationItem()->setLeftBarButtonItem(new kit::BarButtonItem(
-                *image, kit::BarButtonItem::Style::Plain, [this](kit::BarButtonItem* item) { doICloud(item); }));
-        }
-    }
     if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_add"))) {
         navigationItem()->setRightBarButtonItem(new kit::BarButtonItem(
             *image, kit::BarButtonItem::Style::Plain, [this](kit::BarButtonItem* item) { doAdd(item); }));
@@ -96,7 +89,24 @@ void DocumentTableView::viewDidLoad()
 void DocumentTableView::viewWillAppear(bool animated)
 {
     kit::TableViewController::viewWillAppear(animated);
+    if (!m_iCloudButtonDecided) {
+        m_iCloudButtonDecided = true;
+        placeICloudButton();
+    }
     ReloadTableData();
+}
+
+void DocumentTableView::placeICloudButton()
+{
+    // Decided once, when the screen first comes on screen (the storyboard loads the root browser's view
+    // before launching has finished, so the launch's iCloud folder counts); it never comes or goes later.
+    const std::optional<QUrl>& iCloud = iCloudDriveContainer();
+    if (m_docPath != rootDocPath() || !iCloud || !existsAt(iCloud->toLocalFile()))
+        return;
+    if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_cloud"))) {
+        navigationItem()->setLeftBarButtonItem(new kit::BarButtonItem(
+            *image, kit::BarButtonItem::Style::Plain, [this](kit::BarButtonItem* item) { doICloud(item); }));
+    }
 }
 
 void DocumentTableView::ReloadTableData()

@@ -63,6 +63,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void placeICloudButton();
     void openFolder(const DirInfo& entry);
     void unpackArchive(const DirInfo& entry, const kit::IndexPath& row);
     void openScript(const DirInfo& entry, const kit::IndexPath& row);
@@ -71,4 +72,5 @@ private:
 
     QList<DirInfo> m_dataset;
     QString m_docPath;
+    bool m_iCloudButtonDecided = false;
 };

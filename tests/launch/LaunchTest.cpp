@@ -47,7 +47,8 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         EXPECT_EQ(items[0].title, text("code_note"));
         EXPECT_EQ(items[0].action, "toggleComment");
 
-        // The Documents tab lists them, folders first.
+        // The Documents tab lists them, folders first; the iCloud folder made at launch gives the
+        // root browser its button.
         DocumentTableView* browser = rootBrowser(app);
         ASSERT_NE(browser, nullptr);
         QTRY_COMPARE(browser->tableView()->numberOfRows(0), 3);
@@ -55,6 +56,7 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         for (const DirInfo& entry : browser->dataset())
             rows << entry.name;
         EXPECT_EQ(rows, (QStringList{"site-packages", "test-sample", "hello_word.py"}));
+        EXPECT_NE(browser->navigationItem()->leftBarButtonItem(), nullptr);
 
         // Tapping hello_word.py opens its code screen with its text.
         ASSERT_TRUE(tapRowNamed(browser, "hello_word.py"));
