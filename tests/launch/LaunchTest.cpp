@@ -180,3 +180,23 @@ TEST(Launch, WithoutTheICloudFolderTheRootBrowserHasNoICloudButton)
     EXPECT_EQ(root.browser->navigationItem()->leftBarButtonItem(), nullptr);
     EXPECT_NE(root.browser->navigationItem()->rightBarButtonItem(), nullptr);
 }
+
+TEST(Launch, AFailedSitePackagesCreationIsLoggedAndEndsTheSetUp)
+{
+    freshHome();
+    // The documents folder itself has gone: "site-packages" cannot be made in it.
+    QDir(documents()).removeRecursively();
+    writeFile(temporary() + "/left-over.txt", "x");
+    testing::internal::CaptureStdout();
+    AppDelegate delegate;
+    delegate.prepareLaunch();
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), '\n');
+    // No samples and no iCloud folder; the temporary folder was still emptied before.
+    EXPECT_FALSE(QFileInfo::exists(documents() + "/test-sample"));
+    EXPECT_FALSE(QFileInfo::exists(documents() + "/hello_word.py"));
+    EXPECT_FALSE(QFileInfo::exists(iCloudContainer() + "/Documents"));
+    EXPECT_TRUE(namesIn(temporary()).isEmpty());
+    QDir().mkpath(documents());
+}
