@@ -1,0 +1,322 @@
+// Times opening a 10,000-line script from the Documents tab of the launched app: from the click on its
+// row in the document browser until the code screen's editor is on screen, holds the whole text, has
+// coloured every line and has painted it. Each round opens a file of its own, so the screen registry
+// makes a new screen; then the same file is opened again after Back, with its screen already made.
+// Aim: under 300 ms. Run by hand: build/bench/open_file_bench [ROUNDS]
+#include "Doc/DocumentTableView.h"
+#include "Doc/PyCodeView.h"
+#include "Doc/PyEditorView.h"
+#include "Doc/ScreenRouting.h"
+#include "Main/AppDelegate.h"
+#include "Main/Startup.h"
+#include "Platform/CodeView/CodeView.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TextView.h"
+#include "Platform/UI/Window.h"
+#include "Set/PyNavThemeView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int lineCount = 10000;
+constexpr double aimMs = 300;
+
+// A script of `lines` lines in the shapes of everyday code: imports, decorators, classes, docstrings,
+// comments, strings of each kind and numbers.
+QByteArray pythonSource(int lines)
+{
+    static const QList<QByteArray> block = {
+        "import os, sys",
+        "from collections import defaultdict",
+        "",
+        "@dataclass(frozen=True)",
+        "class Sample%1(Base):",
+        "    \"\"\"A sample with a docstring",
+        "    that spans two lines.\"\"\"",
+        "    limit: int = 0x1F",
+        "",
+        "    def step(self, x, rate=0.5, *args, **kwargs):  # one update",
+        "        if x is None or not rate > 0:",
+        "            raise ValueError(f'bad input {x!r} in %1')",
+        "        total = sum(v * rate for v in range(10)) + 3.5e-2",
+        "        names = {'a': 1, \"b\": 2, 'path': r'C:\\temp'}",
+        "        while total > self.limit:",
+        "            total -= 1",
+        "        return [total, names, None, True, False]",
+        "",
+    };
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray(block[i % block.size()]).replace("%1", QByteArray::number(i)) + '\n';
+    return text;
+}
+
+// The browser's row for `name` clicked where a finger lands; false when there is no such row.
+bool tapRow(DocumentTableView* browser, const QString& name)
+{
+    const QList<DirInfo> entries = browser->dataset();
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DirInfo& e) { return e.name == name; });
+    if (found == entries.end())
+        return false;
+    kit::TableView* table = browser->tableView();
+    const kit::IndexPath row{0, int(found - entries.begin())};
+    table->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
+    QCoreApplication::processEvents();
+    const QPoint point = table->rectForRow(row).translated(0, -table->contentOffset()).center();
+    QWidget* target = table->viewport()->childAt(point);
+    if (!target)
+        target = table->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
+    return true;
+}
+
+PyCodeView* presentedScreen(DocumentTableView* browser)
+{
+    auto* container = qobject_cast<PyNavThemeView*>(browser->presentedViewController());
+    return container ? qobject_cast<PyCodeView*>(container->topViewController()) : nullptr;
+}
+
+kit::TextView* editorText(PyCodeView* screen)
+{
+    if (!screen || !screen->editorView() || !screen->editorView()->textView())
+        return nullptr;
+    return screen->editorView()->textView()->textView();
+}
+
+// The whole text is in the editor, on screen, and its first and last lines carry colouring.
+bool showsColoured(kit::TextView* text, qsizetype length)
+{
+    if (!text || !text->isVisible() || text->length() != length)
+        return false;
+    const QTextDocument* document = text->document();
+    QTextBlock last = document->lastBlock();
+    while (last.isValid() && last.length() <= 1)
+        last = last.previous();
+    const QTextBlock first = document->firstBlock();
+    return last.isValid() && !first.layout()->formats().isEmpty() && !last.layout()->formats().isEmpty();
+}
+
+// Notes the first paint of the presented editor's text that shows the whole text coloured.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(DocumentTableView* browser, qsizetype length) : m_browser(browser), m_length(length) {}
+    void reset() { m_painted = false; }
+    bool painted() const { return m_painted; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_painted)
+            return false;
+        kit::TextView* text = editorText(presentedScreen(m_browser));
+        if (text && watched == text->viewport() && showsColoured(text, m_length))
+            m_painted = true;
+        return false;
+    }
+
+private:
+    DocumentTableView* m_browser;
+    qsizetype m_length;
+    bool m_painted = false;
+};
+
+// Runs the event loop, without sleeping, until `done` holds; false after `timeoutMs`.
+template <typename Predicate>
+bool spinUntil(Predicate done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Lets animations and deferred work of the last step finish.
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One open of `name`, in milliseconds from the click: until the themed container is presented,
+// until its editor holds the whole text coloured, until that is painted and until the presentation
+// has finished appearing.
+struct OpenTimes {
+    double presented = -1;
+    double coloured = -1;
+    double painted = -1;
+    double appeared = -1;
+};
+
+std::optional<OpenTimes> timeOpen(DocumentTableView* browser, PaintWatch& watch, const QString& name, qsizetype length)
+{
+    watch.reset();
+    OpenTimes times;
+    QElapsedTimer clock;
+    clock.start();
+    const auto now = [&] { return clock.nsecsElapsed() / 1e6; };
+    if (!tapRow(browser, name))
+        return std::nullopt;
+    const bool shown = spinUntil(
+        [&] {
+            PyCodeView* screen = presentedScreen(browser);
+            if (screen && times.presented < 0)
+                times.presented = now();
+            if (screen && times.coloured < 0 && showsColoured(editorText(screen), length))
+                times.coloured = now();
+            return watch.painted();
+        },
+        30000);
+    if (!shown)
+        return std::nullopt;
+    times.painted = now();
+    if (times.coloured < 0)
+        times.coloured = times.painted;
+    PyCodeView* screen = presentedScreen(browser);
+    if (!spinUntil([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }, 10000))
+        return std::nullopt;
+    times.appeared = now();
+    return times;
+}
+
+void printRound(const char* what, const OpenTimes& t)
+{
+    std::printf("  %s: painted coloured %.1f ms (presented %.1f, text in and coloured %.1f, appeared %.1f)\n", what,
+                t.painted, t.presented, t.coloured, t.appeared);
+}
+
+// The colours of the first line's "import" and of its plain " os" differ: the editor is coloured.
+bool coloursDiffer(DocumentTableView* browser)
+{
+    kit::TextView* text = editorText(presentedScreen(browser));
+    return text && text->displayedFormatAt(0).foreground().color() != text->displayedFormatAt(7).foreground().color();
+}
+
+bool goBack(DocumentTableView* browser)
+{
+    PyCodeView* screen = presentedScreen(browser);
+    if (!screen)
+        return false;
+    screen->doBack();
+    const bool gone = spinUntil([&] { return browser->presentedViewController() == nullptr; }, 10000);
+    settle(300);
+    return gone;
+}
+
+int runRounds(kit::Application& application, int rounds, qsizetype length)
+{
+    kit::ViewController* root = application.window() ? application.window()->rootViewController() : nullptr;
+    DocumentTableView* browser = root ? root->findChild<DocumentTableView*>() : nullptr;
+    if (!browser || !QTest::qWaitForWindowExposed(application.window()))
+        return 1;
+    const QString lastName = QStringLiteral("script%1.py").arg(rounds - 1);
+    if (!spinUntil([&] {
+            const QList<DirInfo> rows = browser->dataset();
+            return std::any_of(rows.begin(), rows.end(), [&](const DirInfo& e) { return e.name == lastName; });
+        }, 10000))
+        return 1;
+    settle(500);
+
+    PaintWatch watch(browser, length);
+    qApp->installEventFilter(&watch);
+    std::vector<double> fresh, registered;
+    for (int round = 0; round < rounds; ++round) {
+        const QString name = QStringLiteral("script%1.py").arg(round);
+        std::printf("round %d, %s\n", round + 1, qPrintable(name));
+        const std::optional<OpenTimes> newScreen = timeOpen(browser, watch, name, length);
+        if (!newScreen || !coloursDiffer(browser) || !goBack(browser)) {
+            std::fprintf(stderr, "%s: the coloured editor never showed\n", qPrintable(name));
+            return 1;
+        }
+        const std::optional<OpenTimes> sameScreen = timeOpen(browser, watch, name, length);
+        if (!sameScreen || !coloursDiffer(browser) || !goBack(browser)) {
+            std::fprintf(stderr, "%s, again: the coloured editor never showed\n", qPrintable(name));
+            return 1;
+        }
+        printRound("new screen", *newScreen);
+        printRound("registered screen, after Back", *sameScreen);
+        fresh.push_back(newScreen->painted);
+        registered.push_back(sameScreen->painted);
+    }
+    qApp->removeEventFilter(&watch);
+    std::printf("%d lines, tap on the row to the coloured editor, new screen: first %.1f ms (aim < %.0f ms)\n",
+                lineCount, fresh.front(), aimMs);
+    std::printf("%d lines, tap on the row to the coloured editor, new screen: median %.1f ms of %d (aim < %.0f ms)\n",
+                lineCount, median(fresh), rounds, aimMs);
+    std::printf("%d lines, tap after Back, registered screen: first %.1f ms, median %.1f ms (aim < %.0f ms)\n",
+                lineCount, registered.front(), median(registered), aimMs);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    QTemporaryDir iCloud;
+    qputenv("TIDEWELL_HOME", home.path().toUtf8());
+    qputenv("TIDEWELL_ICLOUD_CONTAINER", iCloud.path().toUtf8());
+    qunsetenv("PYTHONUNBUFFERED");
+    kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+    const int rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 8) : 5;
+
+    // The scripts wait in the documents folder before the app lists it.
+    const QString documents = kit::FileManager::appHomePath() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    const QByteArray source = pythonSource(lineCount);
+    for (int round = 0; round < rounds; ++round) {
+        QFile file(documents + QStringLiteral("/script%1.py").arg(round));
+        if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
+            return 1;
+    }
+
+    // Start-up as the app's main() does it: the screens' routing, the interpreter, then the UI.
+    installScreenRouting();
+    static QByteArray executable = QFile::encodeName(QStringLiteral(TIDEWELL_BUNDLE_DIR "/Tidewell"));
+    static char* interpreterArguments[] = {executable.data(), nullptr};
+    tidewell::startInterpreter(1, interpreterArguments);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    int status = 1;
+    AppDelegate::registerClass();
+    QTimer::singleShot(0, [&] {
+        status = runRounds(*kit::Application::shared(), rounds, QString::fromUtf8(source).size());
+        QCoreApplication::quit();
+    });
+    static char name[] = "Tidewell";
+    static char* appArguments[] = {name, nullptr};
+    kit::Application::main(1, appArguments, QStringLiteral("AppDelegate"));
+    std::fflush(stdout);
+    // The interpreter is never finalised; leave without tearing the screens down under it.
+    std::_Exit(status);
+}
