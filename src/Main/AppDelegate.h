@@ -20,8 +20,8 @@ public:
 
     bool didFinishLaunching(kit::Application& application) override;
 
-    // The launch-time set-up of the folders and the text menu; `window` tint is set apart from it so
-    // that a launch without a window still prepares the rest.
+    // Everything of the launch but the window's tint, which needs a window: the temporary folder, the
+    // text menu and the documents folder.
     void prepareLaunch();
 
     static constexpr double tintRed = 120.0 / 255.0;

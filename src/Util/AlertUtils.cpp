@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 namespace {
