@@ -263,3 +263,28 @@ TEST(Prompts, CancelledDeleteKeepsTheFile)
     EXPECT_TRUE(b.waitUntilNothingPresented());
     EXPECT_EQ(namesIn(b.folder), QStringList{"a.py"});
 }
+
+TEST(Prompts, RenamingAFolderKeepsItsContentAndOntoATakenNameShowsTheFolderWord)
+{
+    Browser b;
+    writeFile(b.folder + "/lesson/step.py", "step\n");
+    writeFile(b.folder + "/taken", "");
+    b.relist();
+    AlertUtils::AlertUpdateFile(b.browser, true, "lesson");
+    kit::AlertController* prompt = b.waitForAlert();
+    ASSERT_NE(prompt, nullptr);
+    Browser::typeInto(prompt, "taken", true);
+    b.tapAlertButton(prompt, text("code_ok"));
+    kit::AlertController* notice = b.waitForAlert();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->message(), text("code_folder") + "taken" + text("code_already_exists"));
+    b.tapAlertButton(notice, text("code_ok"));
+
+    AlertUtils::AlertUpdateFile(b.browser, true, "lesson");
+    prompt = b.waitForAlert();
+    ASSERT_NE(prompt, nullptr);
+    Browser::typeInto(prompt, "lesson 2 é", true);
+    b.tapAlertButton(prompt, text("code_ok"));
+    QTRY_COMPARE(b.rowNames(), (QStringList{"lesson 2 é", "taken"}));
+    EXPECT_EQ(readFile(b.folder + "/lesson 2 é/step.py"), "step\n");
+}
