@@ -27,6 +27,7 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : kit::TextView(parent), m_ima
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ConsoleTextView::updateCaret);
     connect(this, &QPlainTextEdit::selectionChanged, this, &ConsoleTextView::updateCaret);
     connect(document(), &QTextDocument::contentsChanged, this, &ConsoleTextView::updateCaret);
+    connect(document(), &QTextDocument::contentsChange, this, [this] { m_lastParagraphLines.reset(); });
     updateCaret();
 }
 
@@ -37,22 +38,27 @@ QString ConsoleTextView::text() const
     return shown;
 }
 
-QString ConsoleTextView::storedForm(const QString& output, qsizetype position) const
+int ConsoleTextView::linesInParagraphBefore(qsizetype position) const
 {
-    // Lines already in the paragraph that the output continues.
+    if (position == length() && m_lastParagraphLines)
+        return *m_lastParagraphLines;
     const QTextBlock block = document()->findBlock(int(position));
-    int lines = int(block.text().left(position - block.position()).count(QChar::LineSeparator));
+    return int(QStringView(block.text()).left(position - block.position()).count(QChar::LineSeparator));
+}
+
+std::pair<QString, int> ConsoleTextView::storedForm(const QString& output, qsizetype position) const
+{
+    int lines = linesInParagraphBefore(position);
     QString stored;
     stored.reserve(output.size());
     for (qsizetype i = 0; i < output.size(); ++i) {
         const QChar c = output.at(i);
-        const bool crlf = c == u'\r' && i + 1 < output.size() && output.at(i + 1) == u'\n';
         if (c != u'\n' && c != u'\r') {
             stored += c;
             continue;
         }
-        if (crlf)
-            ++i;
+        if (c == u'\r' && i + 1 < output.size() && output.at(i + 1) == u'\n')
+            ++i; // a CR LF pair is one line break
         if (++lines < linesPerParagraph) {
             stored += QChar::LineSeparator;
         } else {
@@ -60,18 +66,25 @@ QString ConsoleTextView::storedForm(const QString& output, qsizetype position) c
             lines = 0;
         }
     }
-    return stored;
+    return {stored, lines};
+}
+
+void ConsoleTextView::insertOutput(qsizetype from, const QString& output, const kit::Attributes& attributes)
+{
+    from = std::clamp<qsizetype>(from, 0, length());
+    const auto [stored, openLines] = storedForm(output, from);
+    replaceAttributedText({from, length() - from}, kit::AttributedString(stored, attributes));
+    m_lastParagraphLines = openLines; // set after the change, which forgets the old count
 }
 
 void ConsoleTextView::appendOutput(const QString& output, const kit::Attributes& attributes)
 {
-    appendAttributedText(kit::AttributedString(storedForm(output, length()), attributes));
+    insertOutput(length(), output, attributes);
 }
 
 void ConsoleTextView::replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes)
 {
-    from = std::clamp<qsizetype>(from, 0, length());
-    replaceAttributedText({from, length() - from}, kit::AttributedString(storedForm(output, from), attributes));
+    insertOutput(from, output, attributes);
 }
 
 QRect ConsoleTextView::caretRect(qsizetype position) const

@@ -1,6 +1,8 @@
 #pragma once
 #include "Platform/UI/TextView.h"
 #include <QRect>
+#include <optional>
+#include <utility>
 
 class ImageAttachment;
 
@@ -17,7 +19,7 @@ public:
     // Width of the block caret after the last character.
     static constexpr int blockCaretWidth = 10;
 
-    static constexpr int linesPerParagraph = 64;
+    static constexpr int linesPerParagraph = 16;
 
     explicit ConsoleTextView(QWidget* parent = nullptr);
 
@@ -38,9 +40,16 @@ public:
     ImageAttachment* imageAttachment() const { return m_images; }
 
 private:
-    // The output in stored form, for insertion at `position`.
-    QString storedForm(const QString& output, qsizetype position) const;
+    // The output in stored form, for insertion at `position`, and the number of lines of the
+    // paragraph that it leaves open at its end.
+    std::pair<QString, int> storedForm(const QString& output, qsizetype position) const;
+    // Lines in the paragraph before `position`.
+    int linesInParagraphBefore(qsizetype position) const;
+    void insertOutput(qsizetype from, const QString& output, const kit::Attributes& attributes);
     void updateCaret();
 
     ImageAttachment* m_images;
+    // The lines of the last paragraph, as the last output left it; forgotten at any other change,
+    // so that a long line is not counted again at each output.
+    std::optional<int> m_lastParagraphLines;
 };
