@@ -22,7 +22,7 @@ QStringList pathList(const char* variable, const QString& fallback)
     return (value.isEmpty() ? fallback : value).split(u':', Qt::SkipEmptyParts);
 }
 
-// The MIME association files of the freedesktop.org specification, most important first.
+// The desktop's MIME association files (freedesktop.org), most important first.
 QStringList associationFiles()
 {
     const QString home = QDir::homePath();
