@@ -19,6 +19,8 @@ public:
     // Width of the block caret after the last character.
     static constexpr int blockCaretWidth = 10;
 
+    // Each output lays out its paragraph again, so paragraphs stay short; yet a paragraph per line
+    // makes the document itself slow on long outputs.
     static constexpr int linesPerParagraph = 16;
 
     explicit ConsoleTextView(QWidget* parent = nullptr);
