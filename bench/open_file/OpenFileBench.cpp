@@ -3,6 +3,7 @@
 // coloured every line and has painted it. Each round opens a file of its own, so the screen registry
 // makes a new screen; then the same file is opened again after Back, with its screen already made.
 // Aim: under 300 ms. Run by hand: build/bench/open_file_bench [ROUNDS]
+#include "DocumentRowTap.h"
 #include "Doc/DocumentTableView.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
@@ -66,25 +67,6 @@ QByteArray pythonSource(int lines)
     for (int i = 0; i < lines; ++i)
         text += QByteArray(block[i % block.size()]).replace("%1", QByteArray::number(i)) + '\n';
     return text;
-}
-
-// The browser's row for `name` clicked where a finger lands; false when there is no such row.
-bool tapRow(DocumentTableView* browser, const QString& name)
-{
-    const QList<DirInfo> entries = browser->dataset();
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const DirInfo& e) { return e.name == name; });
-    if (found == entries.end())
-        return false;
-    kit::TableView* table = browser->tableView();
-    const kit::IndexPath row{0, int(found - entries.begin())};
-    table->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
-    const QPoint point = table->rectForRow(row).translated(0, -table->contentOffset()).center();
-    QWidget* target = table->viewport()->childAt(point);
-    if (!target)
-        target = table->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
-    return true;
 }
 
 PyCodeView* presentedScreen(DocumentTableView* browser)
@@ -183,7 +165,7 @@ std::optional<OpenTimes> timeOpen(DocumentTableView* browser, PaintWatch& watch,
     QElapsedTimer clock;
     clock.start();
     const auto now = [&] { return clock.nsecsElapsed() / 1e6; };
-    if (!tapRow(browser, name))
+    if (!testtaps::tapRowNamed(browser, name))
         return std::nullopt;
     const bool shown = spinUntil(
         [&] {

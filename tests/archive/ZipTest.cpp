@@ -1,5 +1,6 @@
 // Unpacking archives made here with libzip: overwrite flag, errors, and entries that try to leave the folder.
 #include "Platform/Archive/Zip.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,19 +44,8 @@ void makeArchive(const QString& path, const QList<Entry>& entries)
     ASSERT_EQ(zip_close(archive), 0);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 class ZipTest : public ::testing::Test {
 protected:

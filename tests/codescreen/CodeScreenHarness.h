@@ -8,6 +8,7 @@
 #include "Platform/UI/Window.h"
 #include "Python/PyInterface.h"
 #include "Set/PyNavThemeView.h"
+#include "TestFiles.h"
 #include "Util/CodeUtils.h"
 
 #include <QDir>
@@ -25,18 +26,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << shown.toStdString() << '"';
 }
 
-inline void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(data);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 // Waits, serving the event loop, until `condition` holds; false when it did not within the time.
 inline bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000)

@@ -1,6 +1,7 @@
 #pragma once
 // A document browser on screen over a folder of the test's own, with the taps, swipes and typing a
 // user does, and readers for what the screen and the disk show.
+#include "DocumentRowTap.h"
 #include "Doc/DocumentTableView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localization.h"
@@ -11,6 +12,7 @@
 #include "Platform/UI/TableViewRowActionsView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +29,8 @@ inline QString text(const char* key)
     return kit::localizedString(QString::fromLatin1(key));
 }
 
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 // The entry names of a folder, sorted, hidden ones included.
 inline QStringList namesIn(const QString& folder)
@@ -58,28 +49,7 @@ inline QPushButton* buttonTitled(QWidget* root, const QString& title)
     return nullptr;
 }
 
-// A click where a user's finger lands on the browser's row for `name`; false when there is none.
-inline bool tapRowNamed(DocumentTableView* browser, const QString& name)
-{
-    qsizetype index = -1;
-    const QList<DirInfo> entries = browser->dataset();
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i].name == name)
-            index = i;
-    }
-    if (index < 0)
-        return false;
-    kit::TableView* table = browser->tableView();
-    const kit::IndexPath row{0, int(index)};
-    table->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
-    const QPoint point = table->rectForRow(row).translated(0, -table->contentOffset()).center();
-    QWidget* target = table->viewport()->childAt(point);
-    if (!target)
-        target = table->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
-    return true;
-}
+using testtaps::tapRowNamed;
 
 struct Browser {
     QTemporaryDir scratch;

@@ -2,48 +2,20 @@
 // follows, an address that is none, and the back button.
 #include "BrowserHarness.h"
 #include "LocalTestServer.h"
+#include "WebTestSupport.h"
 
 #include "Doc/PyWebView.h"
 #include "Platform/Web/WebPage.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTimer>
 
 using namespace doctest;
+using webtest::evaluate;
+using webtest::waitUntil;
 
 namespace {
-
-// Runs the event loop until `done` holds, without sleeping between checks (the web engine makes
-// many round trips through the main thread).
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.hasExpired(timeoutMs))
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-QVariant evaluate(kit::WebView* view, const QString& script)
-{
-    QVariant result;
-    bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        answered = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return answered; })) << script.toStdString();
-    return result;
-}
 
 void writeImage(const QString& path)
 {
@@ -101,9 +73,9 @@ TEST(Preview, LocalPageShowsTheImageBesideItButNothingFromOutsideAndKeepsItsTitl
     auto loaded = [&](const char* id) {
         return QStringLiteral("(function(){var i=document.getElementById('%1');return i&&i.complete;})()").arg(id);
     };
-    ASSERT_TRUE(waitUntil([&] { return evaluate(web, loaded("inside")).toBool() && evaluate(web, loaded("outside")).toBool(); }));
-    EXPECT_EQ(evaluate(web, "document.getElementById('inside').naturalWidth").toInt(), 40);
-    EXPECT_EQ(evaluate(web, "document.getElementById('outside').naturalWidth").toInt(), 0);
+    ASSERT_TRUE(waitUntil([&] { return evaluate(*web, loaded("inside")).toBool() && evaluate(*web, loaded("outside")).toBool(); }));
+    EXPECT_EQ(evaluate(*web, "document.getElementById('inside').naturalWidth").toInt(), 40);
+    EXPECT_EQ(evaluate(*web, "document.getElementById('outside').naturalWidth").toInt(), 0);
     EXPECT_EQ(web->title(), "The page's own title");
     EXPECT_EQ(s.preview->title(), "page.html");
     // The page fills the screen below the bar.
@@ -134,7 +106,7 @@ TEST(Preview, RemotePageTitleFollowsThePage)
     s.preview->setUrlString(server.address("/index.html"));
     s.present();
     ASSERT_TRUE(waitUntil([&] { return s.preview->title() == "First"; }));
-    evaluate(s.preview->webView(), "document.title = 'Second'");
+    evaluate(*s.preview->webView(), "document.title = 'Second'");
     EXPECT_TRUE(waitUntil([&] { return s.preview->title() == "Second"; }));
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/UserDefaults.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 TEST(UserDefaults, TypesAreKeptApartAcrossARestart)
 {
@@ -90,25 +80,25 @@ TEST(UserDefaults, CorruptFileIsKeptAsideAndTheStoreStartsEmpty)
     QTemporaryDir dir;
     const QString path = dir.filePath("UserDefaults.json");
     const QByteArray corrupt = "{\"theme\": 3, broken";
-    writeAll(path, corrupt);
+    writeFile(path, corrupt);
 
     kit::UserDefaults defaults(path);
     EXPECT_FALSE(defaults.value("theme").isValid());
     const QStringList aside = QDir(dir.path()).entryList({"UserDefaults.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(readAll(dir.filePath(aside.first())), corrupt);
+    EXPECT_EQ(readFile(dir.filePath(aside.first())), corrupt);
 
     defaults.setInteger(5, "theme");
-    const QJsonObject stored = QJsonDocument::fromJson(readAll(path)).object();
+    const QJsonObject stored = QJsonDocument::fromJson(readFile(path)).object();
     EXPECT_EQ(stored.value("theme").toInteger(), 5);
-    EXPECT_EQ(readAll(dir.filePath(aside.first())), corrupt);
+    EXPECT_EQ(readFile(dir.filePath(aside.first())), corrupt);
 }
 
 TEST(UserDefaults, AJsonFileThatIsNoObjectCountsAsCorrupt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("UserDefaults.json");
-    writeAll(path, "[1, 2]");
+    writeFile(path, "[1, 2]");
     kit::UserDefaults defaults(path);
     EXPECT_EQ(QDir(dir.path()).entryList({"UserDefaults.json.corrupt-*"}, QDir::Files).size(), 1);
 }

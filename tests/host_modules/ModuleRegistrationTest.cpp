@@ -1,6 +1,4 @@
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
-
+#include "PythonResult.h"
 #include "Main/BandHandle.h"
 #include "Main/BuiltinModule.h"
 #include "Main/ModuleTables.h"
@@ -63,24 +61,7 @@ qsizetype indexOf(const std::string& name)
 // repr() of the expression evaluated after `import <module>`, or "raised <Exception>".
 std::string importAndEvaluate(const std::string& module, const std::string& expression)
 {
-    PyObject* globals = PyDict_New();
-    PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
-    const std::string code = "import " + module + " as m\nresult = repr(" + expression + ")\n";
-    PyObject* done = PyRun_String(code.c_str(), Py_file_input, globals, globals);
-    std::string outcome;
-    if (!done) {
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
-        outcome = std::string("raised ") + reinterpret_cast<PyTypeObject*>(type)->tp_name;
-        Py_XDECREF(type);
-        Py_XDECREF(value);
-        Py_XDECREF(traceback);
-    } else {
-        outcome = PyUnicode_AsUTF8(PyDict_GetItemString(globals, "result"));
-        Py_DECREF(done);
-    }
-    Py_DECREF(globals);
-    return outcome;
+    return pythontest::reprOfResult("import " + module + " as m\nresult = " + expression + "\n");
 }
 
 TEST(ModuleLibraries, EntriesMatchByPackageAndShortName)

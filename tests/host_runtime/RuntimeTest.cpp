@@ -1,6 +1,4 @@
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
-
+#include "PythonResult.h"
 #include "Platform/Runtime/Runtime.h"
 #include "Platform/Runtime/RuntimePythonModule.h"
 
@@ -71,27 +69,8 @@ const auto* const interpreter = ::testing::AddGlobalTestEnvironment(new Interpre
 // Runs `code` and returns repr(result), or "raised <ExceptionName>" when it raised.
 std::string run(const std::string& code)
 {
-    PyObject* globals = PyDict_New();
-    PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins());
     const std::string prelude = "import kitruntime\ncls = kitruntime.lookUpClass('_TtC4Test9HostProbe')\n";
-    PyObject* done = PyRun_String((prelude + code).c_str(), Py_file_input, globals, globals);
-    std::string outcome;
-    if (!done) {
-        PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-        PyErr_Fetch(&type, &value, &traceback);
-        outcome = std::string("raised ") + reinterpret_cast<PyTypeObject*>(type)->tp_name;
-        Py_XDECREF(type);
-        Py_XDECREF(value);
-        Py_XDECREF(traceback);
-    } else {
-        PyObject* result = PyDict_GetItemString(globals, "result");
-        PyObject* text = result ? PyObject_Repr(result) : nullptr;
-        outcome = text ? PyUnicode_AsUTF8(text) : "<no result>";
-        Py_XDECREF(text);
-        Py_DECREF(done);
-    }
-    Py_DECREF(globals);
-    return outcome;
+    return pythontest::reprOfResult(prelude + code);
 }
 
 TEST(Runtime, ArgumentsAndResultsFollowTheTypeEncodings)

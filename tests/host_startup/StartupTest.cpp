@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Python/BridgeTarget.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +72,7 @@ private:
     QJsonObject report;
 };
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
+using testfiles::writeFile;
 
 TEST(Startup, TheInterpreterThreadRunsTheTemplateWithTheLoopsPath)
 {

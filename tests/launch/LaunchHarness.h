@@ -3,9 +3,11 @@
 // documents folder it prepared.
 #include "BrowserHarness.h"
 
+#include "Doc/PyCodeView.h"
 #include "Main/AppDelegate.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/Application.h"
+#include "Set/PyNavThemeView.h"
 
 #include <QDirIterator>
 #include <QTimer>
@@ -76,6 +78,19 @@ inline DocumentTableView* rootBrowser(kit::Application& application)
 {
     kit::ViewController* root = application.window() ? application.window()->rootViewController() : nullptr;
     return root ? root->findChild<DocumentTableView*>() : nullptr;
+}
+
+// Taps the browser's row for `name` and waits for the code screen it presents; null when none shows.
+inline PyCodeView* openFromBrowser(DocumentTableView* browser, const QString& name)
+{
+    if (!doctest::tapRowNamed(browser, name))
+        return nullptr;
+    PyNavThemeView* container = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        container = qobject_cast<PyNavThemeView*>(browser->presentedViewController());
+        return container && container->view()->isVisible();
+    }, 10000);
+    return shown ? qobject_cast<PyCodeView*>(container->topViewController()) : nullptr;
 }
 
 // The names of the files under `folder`, with their paths relative to it, sorted.

@@ -4,7 +4,6 @@
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
 #include "Platform/UI/TextView.h"
-#include "Set/PyNavThemeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,13 +58,7 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         EXPECT_NE(browser->navigationItem()->leftBarButtonItem(), nullptr);
 
         // Tapping hello_word.py opens its code screen with its text.
-        ASSERT_TRUE(tapRowNamed(browser, "hello_word.py"));
-        PyNavThemeView* container = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            container = qobject_cast<PyNavThemeView*>(browser->presentedViewController());
-            return container && container->view()->isVisible();
-        }, 10000));
-        auto* screen = qobject_cast<PyCodeView*>(container->topViewController());
+        PyCodeView* screen = openFromBrowser(browser, "hello_word.py");
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->docpath(), documents() + "/hello_word.py");
         const QString original = QString::fromUtf8(readFile(documents() + "/hello_word.py"));

@@ -7,7 +7,6 @@
 #include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
 #include "Main/Startup.h"
-#include "Set/PyNavThemeView.h"
 #include "Util/CodeUtils.h"
 
 using namespace doctest;
@@ -27,13 +26,7 @@ TEST(Road, LaunchOpenHelloWordRunAndReadItsOutput)
         DocumentTableView* browser = rootBrowser(app);
         ASSERT_NE(browser, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->tableView()->numberOfRows(0) == 3; }, 10000));
-        ASSERT_TRUE(tapRowNamed(browser, "hello_word.py"));
-        PyNavThemeView* container = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            container = qobject_cast<PyNavThemeView*>(browser->presentedViewController());
-            return container && container->view()->isVisible();
-        }, 10000));
-        auto* screen = qobject_cast<PyCodeView*>(container->topViewController());
+        PyCodeView* screen = openFromBrowser(browser, "hello_word.py");
         ASSERT_NE(screen, nullptr);
         kit::BarButtonItem* run = screen->runBarButtonItem();
         ASSERT_NE(run, nullptr);

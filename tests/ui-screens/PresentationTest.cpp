@@ -40,6 +40,13 @@ struct Fixture {
         QTRY_VERIFY(entriesOf(log, "root").contains("didAppear"));
         log.clear();
     }
+
+    // Gives `screen` the popover style, pointing at the Tools button.
+    void anchorAsPopover(ViewController* screen)
+    {
+        screen->setModalPresentationStyle(ModalPresentationStyle::Popover);
+        screen->popoverPresentationController()->setBarButtonItem(anchor);
+    }
 };
 
 } // namespace
@@ -108,8 +115,7 @@ TEST_P(PopoverAdaptation, ShowsAsItsDelegateAndTheWindowSay)
     KeepPopover keep;
     auto* menu = new RecordingController("menu", &f.log);
     auto* container = new NavigationController(menu);
-    container->setModalPresentationStyle(ModalPresentationStyle::Popover);
-    container->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.anchorAsPopover(container);
     if (c.delegateKeepsIt)
         container->popoverPresentationController()->setDelegate(&keep);
     bool presented = false;
@@ -144,8 +150,7 @@ TEST(Presentation, ClickOutsideAPopoverDismissesIt)
 {
     Fixture f(900);
     QPointer<ViewController> menu = new ViewController;
-    menu->setModalPresentationStyle(ModalPresentationStyle::Popover);
-    menu->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.anchorAsPopover(menu);
     f.root->present(menu, false);
     QTRY_VERIFY(menu->window() != nullptr);
     clickWindowAt(f.window, QPoint(20, 650));
@@ -173,8 +178,7 @@ TEST(Presentation, AlertFromAPopoverLeavesThePopoverWhenItCloses)
     Fixture f(900);
     auto* list = new ViewController;
     auto* container = new NavigationController(list);
-    container->setModalPresentationStyle(ModalPresentationStyle::Popover);
-    container->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.anchorAsPopover(container);
     f.root->present(container, false);
     QTRY_VERIFY(list->window() != nullptr);
 
@@ -192,8 +196,7 @@ TEST(Presentation, EscapeClosesAPopover)
 {
     Fixture f(900);
     QPointer<ViewController> menu = new ViewController;
-    menu->setModalPresentationStyle(ModalPresentationStyle::Popover);
-    menu->popoverPresentationController()->setBarButtonItem(f.anchor);
+    f.anchorAsPopover(menu);
     f.root->present(menu, false);
     QTRY_VERIFY(menu->window() != nullptr);
     QTest::keyClick(menu->view(), Qt::Key_Escape);

@@ -11,23 +11,14 @@
 #include "Platform/UI/OpenURL.h"
 #include "Platform/UI/ShareSheet.h"
 #include "ServiceFixture.h"
+#include "TestFiles.h"
 
 using namespace kit;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 struct SharedFile {
     QTemporaryDir dir;

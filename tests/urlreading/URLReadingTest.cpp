@@ -2,6 +2,7 @@
 #include "LocalTestServer.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/URLReading.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,12 +16,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::writeFile;
 
 class URLReadingTest : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <algorithm>
+#include <optional>
 
 namespace kit {
 
@@ -651,6 +652,34 @@ std::vector<TextRange> TextView::lineRanges() const
 
 // ----- attributes
 
+namespace {
+
+// The run of one stored format that starts at `position`: where it ends (at `limit` at most, and never
+// past the position's block) and its format, which is empty where no fragment holds the position (the
+// block's separator).
+struct FormatStretch {
+    std::optional<QTextCharFormat> format;
+    qsizetype end = 0;
+};
+
+FormatStretch formatStretchAt(const QTextDocument* document, qsizetype position, qsizetype limit)
+{
+    const QTextBlock block = document->findBlock(int(position));
+    FormatStretch stretch{std::nullopt, std::min<qsizetype>(limit, block.position() + block.length())};
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const qsizetype fragmentEnd = fragment.position() + fragment.length();
+        if (position >= fragment.position() && position < fragmentEnd) {
+            stretch.end = std::min(stretch.end, fragmentEnd);
+            stretch.format = fragment.charFormat();
+            break;
+        }
+    }
+    return stretch;
+}
+
+} // namespace
+
 void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextRange range)
 {
     range = clamped(range);
@@ -661,17 +690,9 @@ void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextR
     cursor.beginEditBlock();
     // Each stretch keeps its other attributes; this one is set or replaced.
     for (qsizetype position = range.location; position < range.end();) {
-        const QTextBlock block = document()->findBlock(int(position));
-        qsizetype stretchEnd = std::min<qsizetype>(range.end(), block.position() + block.length());
-        Attributes attributes;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
-                stretchEnd = std::min<qsizetype>(stretchEnd, fragment.position() + fragment.length());
-                attributes = attributesOf(fragment.charFormat());
-                break;
-            }
-        }
+        const FormatStretch stretch = formatStretchAt(document(), position, range.end());
+        const qsizetype stretchEnd = stretch.end;
+        Attributes attributes = stretch.format ? attributesOf(*stretch.format) : Attributes();
         std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
         attributes.emplace_back(key, value);
         cursor.setPosition(int(position));
@@ -692,17 +713,9 @@ void TextView::removeAttribute(AttributeKey key, TextRange range)
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     for (qsizetype position = range.location; position < range.end();) {
-        const QTextBlock block = document()->findBlock(int(position));
-        qsizetype stretchEnd = std::min<qsizetype>(range.end(), block.position() + block.length());
-        QTextCharFormat format;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (position >= fragment.position() && position < fragment.position() + fragment.length()) {
-                stretchEnd = std::min<qsizetype>(stretchEnd, fragment.position() + fragment.length());
-                format = fragment.charFormat();
-                break;
-            }
-        }
+        const FormatStretch stretch = formatStretchAt(document(), position, range.end());
+        const qsizetype stretchEnd = stretch.end;
+        const QTextCharFormat format = stretch.format.value_or(QTextCharFormat());
         if (!format.isImageFormat()) {
             Attributes attributes = attributesOf(format);
             std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
@@ -718,13 +731,7 @@ void TextView::removeAttribute(AttributeKey key, TextRange range)
 
 static QTextCharFormat storedFormatAt(const QTextDocument* document, qsizetype position)
 {
-    const QTextBlock block = document->findBlock(int(position));
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (position >= fragment.position() && position < fragment.position() + fragment.length())
-            return fragment.charFormat();
-    }
-    return {};
+    return formatStretchAt(document, position, position + 1).format.value_or(QTextCharFormat());
 }
 
 Attributes TextView::attributesAt(qsizetype position) const

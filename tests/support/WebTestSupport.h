@@ -3,6 +3,7 @@
 #include "Platform/Web/LocalFileScheme.h"
 #include "Platform/Web/WebPage.h"
 #include "Platform/Web/WebView.h"
+#include "TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -55,12 +56,7 @@ inline bool waitForLoad(QSignalSpy& finished)
     return finished.takeFirst().at(0).toBool();
 }
 
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testfiles::writeFile;
 
 inline void writeImage(const QString& path, int width, int height)
 {
