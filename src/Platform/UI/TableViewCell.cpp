@@ -49,9 +49,6 @@ protected:
 TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier)
 {
-    // Inside the table's viewport (a Base background) labels would draw in the Text role and so
-    // ignore the colours they are given, which set WindowText.
-    setBackgroundRole(QPalette::Window);
     m_content = new QWidget(this);
     m_content->installEventFilter(this);
     m_imageView = new ImageView(m_content);
