@@ -27,7 +27,6 @@ public:
     static void registerClass();
 
     QList<DirInfo> dataset() const { return m_dataset; }
-    void setDataset(const QList<DirInfo>& dataset) { m_dataset = dataset; }
     QString docPath() const { return m_docPath; }
     void setDocPath(const QString& path) { m_docPath = path; }
 

@@ -134,7 +134,7 @@ StringsTable StringsTable::load(const QString& path)
     QString error;
     StringsTable table = parse(QString::fromUtf8(file.readAll()), &error);
     if (!error.isEmpty())
-        qDebug().noquote() << "localisation table" << path << error;
+        qWarning().noquote() << "localisation table" << path << error;
     return table;
 }
 

@@ -20,7 +20,6 @@ public:
 
     explicit Button(Type type = Type::System, QWidget* parent = nullptr);
 
-    Type buttonType() const { return m_type; }
     void setTitle(const QString& title, State state = State::Normal);
     QString title(State state = State::Normal) const;
     void setTitleColor(const QColor& color, State state = State::Normal);

@@ -147,11 +147,6 @@ QPointF PanGestureRecognizer::translationInView(const QWidget*) const
     return currentPoint() - m_origin;
 }
 
-void PanGestureRecognizer::setTranslation(const QPointF& translation, const QWidget*)
-{
-    m_origin = currentPoint() - translation;
-}
-
 void PanGestureRecognizer::pressed()
 {
     m_origin = startPoint();

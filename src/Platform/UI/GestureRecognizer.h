@@ -75,14 +75,13 @@ private:
 };
 
 // Begins when the press has moved minimumDistance points; each further move is a change and the
-// release ends it. The translation is the distance moved since the press (or since it was last set).
+// release ends it. The translation is the distance moved since the press.
 class PanGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 public:
     PanGestureRecognizer(QWidget* view, Action action);
 
     QPointF translationInView(const QWidget* widget = nullptr) const;
-    void setTranslation(const QPointF& translation, const QWidget* widget = nullptr);
     qreal minimumDistance() const { return m_minimum; }
     void setMinimumDistance(qreal points) { m_minimum = points; }
 

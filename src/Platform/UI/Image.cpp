@@ -59,8 +59,7 @@ Image Image::fromImage(const QImage& raster, qreal scale)
 {
     Image image;
     image.m_raster = raster;
-    image.m_rasterScale = scale > 0 ? scale : 1.0;
-    image.m_size = QSizeF(raster.size()) / image.m_rasterScale;
+    image.m_size = QSizeF(raster.size()) / (scale > 0 ? scale : 1.0);
     return image;
 }
 

@@ -39,7 +39,6 @@ private:
 
     std::shared_ptr<QSvgRenderer> m_svg;
     QImage m_raster;
-    qreal m_rasterScale = 1.0;
     QSizeF m_size;
     int m_leftCap = 0;
     int m_topCap = 0;

@@ -23,10 +23,4 @@ void Label::setTextColor(const Color& color)
     setPalette(p);
 }
 
-void Label::setNumberOfLines(int lines)
-{
-    m_lines = lines;
-    setWordWrap(lines != 1);
-}
-
 } // namespace kit

@@ -55,12 +55,6 @@ void NavigationController::setToolbarHidden(bool hidden)
     setNeedsLayout();
 }
 
-ViewController* NavigationController::visibleViewController() const
-{
-    ViewController* top = topViewController();
-    return top && top->presentedViewController() ? top->presentedViewController() : top;
-}
-
 QList<ViewController*> NavigationController::childrenForAppearance() const
 {
     if (ViewController* top = topViewController())
@@ -82,13 +76,6 @@ void NavigationController::popViewController(bool animated)
     if (m_stack.size() < 2)
         return;
     transition(m_stack.mid(0, m_stack.size() - 1), animated);
-}
-
-void NavigationController::popToRootViewController(bool animated)
-{
-    if (m_stack.size() < 2)
-        return;
-    transition({m_stack.first()}, animated);
 }
 
 void NavigationController::setViewControllers(const QList<ViewController*>& controllers, bool animated)

@@ -31,12 +31,9 @@ public:
     QList<ViewController*> viewControllers() const { return m_stack; }
     void setViewControllers(const QList<ViewController*>& controllers, bool animated);
     ViewController* topViewController() const { return m_stack.value(m_stack.size() - 1); }
-    // The presented screen of the top one, if any, else the top one.
-    ViewController* visibleViewController() const;
 
     void pushViewController(ViewController* controller, bool animated);
     void popViewController(bool animated);
-    void popToRootViewController(bool animated);
 
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return m_barHidden; }

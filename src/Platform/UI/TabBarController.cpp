@@ -120,11 +120,6 @@ bool TabBarController::selectedHidesBar() const
     return false;
 }
 
-bool TabBarController::isTabBarShown() const
-{
-    return m_bar && !selectedHidesBar();
-}
-
 void TabBarController::refreshBar()
 {
     if (!m_bar)

@@ -20,7 +20,6 @@ public:
     ViewController* selectedViewController() const { return m_tabs.value(m_selected); }
 
     TabBar* tabBar();
-    bool isTabBarShown() const;
 
 signals:
     void selectionChanged();

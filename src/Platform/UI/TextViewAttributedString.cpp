@@ -50,23 +50,6 @@ Attributes AttributedString::attributesAt(qsizetype position) const
     return {};
 }
 
-AttributedString AttributedString::substring(TextRange range) const
-{
-    AttributedString result;
-    qsizetype start = 0;
-    for (const Run& run : m_runs) {
-        const qsizetype from = std::max(start, range.location);
-        const qsizetype to = std::min(start + run.length, range.end());
-        if (from < to) {
-            Run part = run;
-            part.length = to - from;
-            result.appendRun(std::move(part), m_text.mid(from, to - from));
-        }
-        start += run.length;
-    }
-    return result;
-}
-
 bool AttributedString::operator==(const AttributedString& other) const
 {
     if (m_text != other.m_text || m_runs.size() != other.m_runs.size())

@@ -29,7 +29,6 @@ public:
     void append(const AttributedString& other);
     // The attributes at a position (empty outside the text).
     Attributes attributesAt(qsizetype position) const;
-    AttributedString substring(TextRange range) const;
 
     bool operator==(const AttributedString& other) const;
 

@@ -6,7 +6,6 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PresentationController.h"
-#include "TabBarController.h"
 #include "TabBarItem.h"
 #include "Window.h"
 
@@ -164,15 +163,6 @@ NavigationController* ViewController::navigationController() const
     for (ViewController* p = m_parentController; p; p = p->m_parentController) {
         if (auto* nav = qobject_cast<NavigationController*>(p))
             return nav;
-    }
-    return nullptr;
-}
-
-TabBarController* ViewController::tabBarController() const
-{
-    for (ViewController* p = m_parentController; p; p = p->m_parentController) {
-        if (auto* tabs = qobject_cast<TabBarController*>(p))
-            return tabs;
     }
     return nullptr;
 }

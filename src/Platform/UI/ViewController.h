@@ -13,7 +13,6 @@ namespace kit {
 class NavigationController;
 class NavigationItem;
 class PopoverPresentationController;
-class TabBarController;
 class TabBarItem;
 class Window;
 
@@ -54,12 +53,10 @@ public:
 
     // Child controllers: their views are placed by this controller; they get its appearance calls.
     ViewController* parentViewController() const { return m_parentController; }
-    QList<ViewController*> childViewControllers() const { return m_children; }
     void addChildViewController(ViewController* child);
     void removeFromParentViewController();
     // The nearest container above this screen, or none.
     NavigationController* navigationController() const;
-    TabBarController* tabBarController() const;
 
     // Whether a tab bar hides while this screen is on a navigation stack inside it.
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }

@@ -17,11 +17,6 @@ void ViewControllerFactory::registerClass(const QString& className, Maker maker)
     makers().insert(className, std::move(maker));
 }
 
-bool ViewControllerFactory::isRegistered(const QString& className)
-{
-    return makers().contains(className);
-}
-
 ViewController* ViewControllerFactory::create(const QString& className)
 {
     auto it = makers().constFind(className);

@@ -14,7 +14,6 @@ public:
     using Maker = std::function<ViewController*()>;
 
     static void registerClass(const QString& className, Maker maker);
-    static bool isRegistered(const QString& className);
     // A new screen of that class, or none when the class is not registered.
     static ViewController* create(const QString& className);
 };

@@ -165,7 +165,6 @@ QColor Window::tintFor(const QWidget* widget)
 void Window::setTintColor(const Color& color)
 {
     m_tint = color;
-    emit tintColorChanged();
     for (QWidget* child : findChildren<QWidget*>())
         child->update();
 }

@@ -42,9 +42,6 @@ public:
 
     void setVisible(bool visible) override;
 
-signals:
-    void tintColorChanged();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
