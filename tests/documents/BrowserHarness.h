@@ -22,7 +22,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace doctest {
+namespace documentstest {
 
 inline QString text(const char* key)
 {
@@ -194,4 +194,4 @@ struct Browser {
     }
 };
 
-} // namespace doctest
+} // namespace documentstest

@@ -13,7 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-using namespace doctest;
+using namespace documentstest;
 
 TEST(Browser, RowsShowNameDetailIconAndDisclosureFoldersFirst)
 {

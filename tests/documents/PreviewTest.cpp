@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-using namespace doctest;
+using namespace documentstest;
 using webtest::evaluate;
 using webtest::waitUntil;
 

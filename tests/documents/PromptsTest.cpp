@@ -3,7 +3,7 @@
 #include "BrowserHarness.h"
 #include "Util/AlertUtils.h"
 
-using namespace doctest;
+using namespace documentstest;
 
 struct DefaultNameCase {
     const char* name;

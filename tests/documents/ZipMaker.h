@@ -6,7 +6,7 @@
 #include <QString>
 #include <zip.h>
 
-namespace doctest {
+namespace documentstest {
 
 // Entries are (name in the archive, content); a name ending in "/" is a folder.
 inline bool makeZip(const QString& archivePath, const QList<QPair<QString, QByteArray>>& entries)
@@ -36,4 +36,4 @@ inline bool makeZip(const QString& archivePath, const QList<QPair<QString, QByte
     return zip_close(archive) == 0;
 }
 
-} // namespace doctest
+} // namespace documentstest

@@ -83,7 +83,7 @@ inline DocumentTableView* rootBrowser(kit::Application& application)
 // Taps the browser's row for `name` and waits for the code screen it presents; null when none shows.
 inline PyCodeView* openFromBrowser(DocumentTableView* browser, const QString& name)
 {
-    if (!doctest::tapRowNamed(browser, name))
+    if (!testtaps::tapRowNamed(browser, name))
         return nullptr;
     PyNavThemeView* container = nullptr;
     const bool shown = QTest::qWaitFor([&] {

@@ -10,7 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-using namespace doctest;
+using namespace documentstest;
 using namespace launchtest;
 
 TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)

@@ -9,7 +9,7 @@
 #include "Main/Startup.h"
 #include "Util/CodeUtils.h"
 
-using namespace doctest;
+using namespace documentstest;
 using namespace launchtest;
 
 TEST(Road, LaunchOpenHelloWordRunAndReadItsOutput)
