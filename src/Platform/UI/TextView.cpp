@@ -680,7 +680,7 @@ FormatStretch formatStretchAt(const QTextDocument* document, qsizetype position,
 
 } // namespace
 
-void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextRange range)
+void TextView::rewriteAttributes(TextRange range, const AttributeRewrite& rewrite)
 {
     range = clamped(range);
     if (range.length == 0)
@@ -688,45 +688,41 @@ void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextR
     ++m_internalChanges;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    // Each stretch keeps its other attributes; this one is set or replaced.
     for (qsizetype position = range.location; position < range.end();) {
         const FormatStretch stretch = formatStretchAt(document(), position, range.end());
-        const qsizetype stretchEnd = stretch.end;
-        Attributes attributes = stretch.format ? attributesOf(*stretch.format) : Attributes();
-        std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
-        attributes.emplace_back(key, value);
-        cursor.setPosition(int(position));
-        cursor.setPosition(int(stretchEnd), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formatFor(attributes));
-        position = stretchEnd;
+        if (const std::optional<Attributes> attributes = rewrite(stretch.format)) {
+            cursor.setPosition(int(position));
+            cursor.setPosition(int(stretch.end), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(formatFor(*attributes));
+        }
+        position = stretch.end;
     }
     cursor.endEditBlock();
     --m_internalChanges;
 }
 
+void TextView::addAttribute(AttributeKey key, const AttributeValue& value, TextRange range)
+{
+    // Each stretch keeps its other attributes; this one is set or replaced.
+    rewriteAttributes(range, [&](const std::optional<QTextCharFormat>& format) {
+        Attributes attributes = format ? attributesOf(*format) : Attributes();
+        std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
+        attributes.emplace_back(key, value);
+        return std::optional<Attributes>(std::move(attributes));
+    });
+}
+
 void TextView::removeAttribute(AttributeKey key, TextRange range)
 {
-    range = clamped(range);
-    if (range.length == 0)
-        return;
-    ++m_internalChanges;
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    for (qsizetype position = range.location; position < range.end();) {
-        const FormatStretch stretch = formatStretchAt(document(), position, range.end());
-        const qsizetype stretchEnd = stretch.end;
-        const QTextCharFormat format = stretch.format.value_or(QTextCharFormat());
-        if (!format.isImageFormat()) {
-            Attributes attributes = attributesOf(format);
-            std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
-            cursor.setPosition(int(position));
-            cursor.setPosition(int(stretchEnd), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(formatFor(attributes));
-        }
-        position = stretchEnd;
-    }
-    cursor.endEditBlock();
-    --m_internalChanges;
+    // Images keep their format.
+    rewriteAttributes(range, [&](const std::optional<QTextCharFormat>& stored) -> std::optional<Attributes> {
+        const QTextCharFormat format = stored.value_or(QTextCharFormat());
+        if (format.isImageFormat())
+            return std::nullopt;
+        Attributes attributes = attributesOf(format);
+        std::erase_if(attributes, [key](const auto& entry) { return entry.first == key; });
+        return attributes;
+    });
 }
 
 static QTextCharFormat storedFormatAt(const QTextDocument* document, qsizetype position)

@@ -8,6 +8,8 @@
 #include <QMarginsF>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCharFormat>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -140,6 +142,10 @@ private:
     enum class Origin { Typed, Program, Replay };
     TextRange clamped(TextRange range) const;
     QTextCursor cursorFor(TextRange range) const;
+    // Gives each stretch of one stored format in the range the attributes `rewrite` makes of its
+    // format (none where no fragment holds it); a stretch it answers with none is left as it is.
+    using AttributeRewrite = std::function<std::optional<Attributes>(const std::optional<QTextCharFormat>&)>;
+    void rewriteAttributes(TextRange range, const AttributeRewrite& rewrite);
     // Makes one edit, records it for undo and, unless told otherwise, tells the delegate.
     void edit(TextRange range, const QString& replacement, Origin origin);
     // A user change: asked first, made when allowed.
