@@ -162,6 +162,4 @@ void PanGestureRecognizer::moved()
     }
 }
 
-void PanGestureRecognizer::released() {}
-
 } // namespace kit

@@ -88,7 +88,6 @@ public:
 protected:
     void pressed() override;
     void moved() override;
-    void released() override;
 
 private:
     QPointF m_origin; // global point that translation is measured from
