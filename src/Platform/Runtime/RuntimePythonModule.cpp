@@ -87,11 +87,6 @@ PyType_Spec colorSpec = {"kitruntime.Color", sizeof(ColorObject), 0, Py_TPFLAGS_
 
 // ---- conversions ----
 
-QString pyTypeName(PyObject* object)
-{
-    return QString::fromUtf8(Py_TYPE(object)->tp_name);
-}
-
 bool fromText(PyObject* object, QVariant& out)
 {
     Py_ssize_t size = 0;
@@ -329,7 +324,7 @@ PyObject* classSend(PyObject* object, PyObject* args)
     arguments.reserve(expected);
     for (Py_ssize_t i = 0; i < expected; ++i) {
         QVariant value;
-        if (!fromArgument(method->argumentTypes[i], PyTuple_GET_ITEM(args, i + 1), value)) {
+        if (!fromArgument(method->argumentTypes.at(i), PyTuple_GET_ITEM(args, i + 1), value)) {
             // Name the argument in the message of the conversion error.
             PyObject *type = nullptr, *error = nullptr, *traceback = nullptr;
             PyErr_Fetch(&type, &error, &traceback);
