@@ -26,18 +26,26 @@ TabBarController* loadRoot()
     return main ? qobject_cast<TabBarController*>(main->instantiateInitialViewController()) : nullptr;
 }
 
+// The main storyboard's root in a 900 by 700 window on screen; none when either fails.
+TabBarController* showRoot(Window& window)
+{
+    TabBarController* tabs = loadRoot();
+    if (!tabs)
+        return nullptr;
+    window.setRootViewController(tabs);
+    window.resize(900, 700);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? tabs : nullptr;
+}
+
 } // namespace
 
 TEST(TabBar, MainStoryboardGivesThreeTabsWithTitlesAndIcons)
 {
     ViewControllerFactory::registerClass("PySettingView", [] { return new SettingsScreen; });
     Window window;
-    TabBarController* tabs = loadRoot();
+    TabBarController* tabs = showRoot(window);
     ASSERT_NE(tabs, nullptr);
-    window.setRootViewController(tabs);
-    window.resize(900, 700);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const QStringList titles{"Documents", "Tutorial", "Settings"};
     ASSERT_EQ(tabs->viewControllers().size(), 3);
@@ -65,12 +73,8 @@ TEST(TabBar, MainStoryboardGivesThreeTabsWithTitlesAndIcons)
 TEST(TabBar, HidesWhileAScreenThatAsksIsPushed)
 {
     Window window;
-    TabBarController* tabs = loadRoot();
+    TabBarController* tabs = showRoot(window);
     ASSERT_NE(tabs, nullptr);
-    window.setRootViewController(tabs);
-    window.resize(900, 700);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* nav = qobject_cast<NavigationController*>(tabs->viewControllers()[0]);
     auto* reader = new ViewController;
     reader->setHidesBottomBarWhenPushed(true);
