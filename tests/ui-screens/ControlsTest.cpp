@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/Stepper.h"
 #include "Platform/UI/Switch.h"
 
@@ -95,4 +96,25 @@ TEST(Controls, StretchableImageKeepsItsCaps)
     EXPECT_EQ(out.pixelColor(50, 10), QColor(Qt::green));
     EXPECT_EQ(out.pixelColor(86, 10), QColor(Qt::blue));
     EXPECT_EQ(out.pixelColor(98, 19), QColor(Qt::blue)); // no cap on top: scaled to the height
+}
+
+TEST(Controls, LabelDrawsInItsColourOnEveryBackground)
+{
+    // A label takes the foreground role that suits its parent's background: a window, a scroll
+    // area's viewport (a table) or a button.
+    for (const QPalette::ColorRole background : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        QWidget parent;
+        parent.setBackgroundRole(background);
+        parent.resize(200, 60);
+        Label label(QString::fromUtf8("\u2588\u2588\u2588\u2588"), &parent);
+        label.setTextColor(Color::srgb(1, 149 / 255.0, 0));
+        label.sizeToFit();
+        const QImage image = label.grab().toImage();
+        QColor darkest = Qt::white;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = image.pixelColor(x, y);
+        EXPECT_EQ(darkest, QColor(255, 149, 0)) << "background role " << int(background);
+    }
 }
