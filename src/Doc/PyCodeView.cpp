@@ -15,6 +15,9 @@
 #include "Python/PyInterface.h"
 #include "Python/PyRequests.h"
 #include "Set/PyNavThemeView.h"
+#include "Tool/PyHistoryView.h"
+#include "Tool/PyNavView.h"
+#include "Tool/PyToolView.h"
 #include "Util/CodeUtils.h"
 
 #include <QFile>
@@ -81,18 +84,17 @@ void PyCodeView::buildBarItems()
     auto* back = imageItem("code_back", [this](kit::BarButtonItem*) { doBack(); }, this);
     m_runBarButtonItem = imageItem("code_run", [this](kit::BarButtonItem*) { doRun(); }, this);
     m_stopBarButtonItem = imageItem("code_stop", [this](kit::BarButtonItem*) { doStop(); }, this);
-    // The tools menu that this button opens comes with its own screens.
-    m_toolBarButtonItem = imageItem("code_tool", {}, this);
+    m_toolBarButtonItem = imageItem("code_tool", [this](kit::BarButtonItem* sender) { doTool(sender); }, this);
 
     kit::NavigationItem* item = navigationItem();
     item->setLeftBarButtonItem(back);
     showRightItems(m_runBarButtonItem);
     item->setBackBarButtonItem(new kit::BarButtonItem(QString(), kit::BarButtonItem::Style::Done));
 
-    // The title button will open the list of recent screens, which comes with its own screens.
     m_titleButton = new kit::Button(kit::Button::Type::System);
     m_titleButton->setTitle(title());
     m_titleButton->sizeToFit();
+    connect(m_titleButton, &kit::Button::clicked, this, [this] { doModelInfo(m_titleButton); });
     item->setTitleView(m_titleButton);
 }
 
@@ -403,4 +405,32 @@ void PyCodeView::showMaxConsole()
         m_maxConsoleView->deleteLater();
     m_maxConsoleView = console;
     present(new PyNavThemeView(console), true);
+}
+
+// ---- popovers
+
+void PyCodeView::doTool(kit::BarButtonItem* sender)
+{
+    auto* menu = new PyToolView(kit::TableView::Style::Plain);
+    menu->setCodeView(this);
+    auto* container = new PyNavView(menu);
+    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    kit::PopoverPresentationController* popover = container->popoverPresentationController();
+    popover->setDelegate(container);
+    popover->setBarButtonItem(sender);
+    present(container, true);
+}
+
+void PyCodeView::doModelInfo(kit::Button* sender)
+{
+    auto* list = new PyHistoryView(kit::TableView::Style::Plain);
+    list->setCodeView(this);
+    auto* container = new PyNavView(list);
+    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
+    kit::PopoverPresentationController* popover = container->popoverPresentationController();
+    popover->setDelegate(container);
+    popover->setSourceView(sender);
+    if (sender)
+        popover->setSourceRect(sender->rect());
+    present(container, true);
 }

@@ -81,6 +81,10 @@ public:
     void doShare();
     // Opens a full-screen copy of the console that keeps receiving output.
     void showMaxConsole();
+    // The tools menu, in a popover anchored on the tapped bar button.
+    void doTool(kit::BarButtonItem* sender);
+    // The list of recent screens, in a popover anchored on the tapped title button.
+    void doModelInfo(kit::Button* sender);
 
     // The input bar: return sends the answer; textFieldHiddle closes the bar; input opens it.
     bool textFieldShouldReturn(kit::TextField* field) override;
