@@ -1,0 +1,57 @@
+// The menu's source tools through the real interpreter: the file is rewritten on disk and the
+// editor shows the new text.
+#include "ToolsHarness.h"
+#include "Doc/ScreenRouting.h"
+#include "Main/Startup.h"
+#include "Tool/PyToolView.h"
+
+using namespace toolstest;
+
+namespace {
+
+constexpr int toolTimeoutMs = 60000;
+
+void ensureInterpreter()
+{
+    static const bool started = [] {
+        kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+        installScreenRouting();
+        static QByteArray executable = QFile::encodeName(kit::Bundle::main().bundlePath() + "/Tidewell");
+        static char* arguments[] = {executable.data(), nullptr};
+        tidewell::startInterpreter(1, arguments);
+        return true;
+    }();
+    (void)started;
+}
+
+} // namespace
+
+TEST(ToolRun, FormatAndConvertRewriteTheFileAndTheEditorReloadsIt)
+{
+    ensureInterpreter();
+    const struct {
+        int row;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {2, "x=[1,2]\nif x :\n  print( 'a' )\n", "x = [1, 2]\nif x:\n    print(\"a\")\n"},
+        {3, "print 'hello'\n", "print('hello')\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ToolsWindow shown;
+        PyCodeView* screen = shown.create(shown.path("tool me.py"), "");
+        // Typed and not yet saved: the tool works on what the editor shows.
+        screen->editorView()->textView()->setText(QString::fromUtf8(c.before));
+        PyNavView* container = shown.tapTools(screen);
+        ASSERT_NE(container, nullptr);
+        tapRow(qobject_cast<PyToolView*>(container->topViewController())->tableView(), c.row);
+        ASSERT_TRUE(shown.waitNoPopover(screen));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(screen->docpath()) == c.after; }, toolTimeoutMs))
+            << readFile(screen->docpath()).toStdString();
+        EXPECT_TRUE(eventually([&] { return screen->editorView()->textView()->text() == QString::fromUtf8(c.after); }))
+            << screen->editorView()->textView()->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isClientRun(); }, toolTimeoutMs)) << "the tool's answer came";
+        EXPECT_FALSE(QFileInfo::exists(screen->docpath() + QStringLiteral(".bak")));
+    }
+}
