@@ -1,6 +1,7 @@
 // The tools menu as a user meets it: the tools button opens it in a popover, each row does its one
 // thing to the code screen and closes the popover, the folder rows open the file picker.
 #include "ToolsHarness.h"
+#include "Platform/UI/ShareSheet.h"
 #include "Python/PyRequests.h"
 #include "Tool/PyToolDocView.h"
 #include "Tool/PyToolView.h"
@@ -166,4 +167,20 @@ TEST(ToolMenu, FolderRowsOpenThePickerOnTheRightFolder)
         ASSERT_TRUE(eventually([&] { return shown.home->presentedViewController() == nullptr; }));
     }
     QFile::remove(topFile);
+}
+
+TEST(ToolMenu, ShareRowOffersTheFileAsLastSaved)
+{
+    ToolsWindow shown;
+    PyCodeView* screen = shown.create(shown.path("shared.py"), "saved = 1\n");
+    tapRow(menuOf(shown.tapTools(screen))->tableView(), 1);
+    kit::ShareSheet* sheet = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        sheet = qobject_cast<kit::ShareSheet*>(screen->presentedViewController());
+        return sheet != nullptr;
+    }));
+    EXPECT_EQ(sheet->items(), QList<QUrl>{QUrl::fromLocalFile(screen->docpath())});
+    EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), screen->toolBarButtonItem());
+    screen->dismiss(false);
+    ASSERT_TRUE(shown.waitNoPopover(screen));
 }

@@ -1,6 +1,7 @@
 // The tools menu's file picker: folders open further pickers, a file closes the popover and opens
 // in the code screen (or gets a notice when it is not UTF-8 text).
 #include "ToolsHarness.h"
+#include "Doc/PyWebView.h"
 #include "Tool/PyToolDocView.h"
 #include "Tool/PyToolView.h"
 
@@ -153,4 +154,34 @@ TEST(ToolPicker, AFileThatIsNotUtf8GetsANotice)
     EXPECT_TRUE(shown.waitShown(screen));
     EXPECT_EQ(readFile(shown.path("binary.zip")), QByteArray("PK\x03\x04\xff\xfe\x00\x80", 8)) << "not unpacked";
     EXPECT_FALSE(QFileInfo::exists(shown.path("binary"))) << "not unpacked";
+}
+
+TEST(ToolPicker, APageOrALargeFileOpensInThePreview)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"page.html", "<p>hello</p>"},
+        {"large.py", QByteArray(1048577, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolsWindow shown;
+        PyCodeView* screen = shown.create(shown.path("main.py"), "x = 1\n");
+        writeFile(shown.path(QString::fromLatin1(c.name)), c.bytes);
+        PyToolDocView* picker = openCurrentFolderPicker(shown, screen);
+        ASSERT_NE(picker, nullptr);
+        tapRow(picker->tableView(), rowNamed(picker, QString::fromLatin1(c.name)));
+        PyWebView* preview = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            auto* container = qobject_cast<kit::NavigationController*>(screen->presentedViewController());
+            preview = container ? qobject_cast<PyWebView*>(container->topViewController()) : nullptr;
+            return preview != nullptr;
+        }));
+        EXPECT_EQ(preview->path(), shown.path(QString::fromLatin1(c.name)));
+        EXPECT_EQ(CodeUtils::shard().itemList().first(), screen) << "no code screen for the previewed file";
+        screen->dismiss(false);
+        ASSERT_TRUE(shown.waitNoPopover(screen));
+    }
 }
