@@ -84,6 +84,10 @@ void PyHistoryView::didSelectRow(kit::TableView*, const kit::IndexPath& row)
     if (row.row < 0 || row.row >= m_dataset.size())
         return;
     PyCodeView* screen = m_dataset.at(row.row);
+    // The opener's edits go to disk first: when the user chose the opener's own file, the text read
+    // must be what the editor shows, or reloading it would undo the edits.
+    if (m_codeView)
+        m_codeView->saveFile();
     const std::optional<QString> text = screen ? readUtf8File(screen->docpath()) : std::nullopt;
     if (!text) {
         showOpenFileFailAlert(this);

@@ -143,6 +143,8 @@ void PyToolView::openFile(const DirInfo& entry)
             return;
         if (CodeUtils::shard().openWebView(code, entry))
             return;
+        // The screen's edits go to disk first, so that choosing its own file reloads what it shows.
+        code->saveFile();
         if (const std::optional<QString> text = readUtf8File(entry.path))
             code->doOpenFile(entry.path, entry.name, *text);
         else

@@ -134,3 +134,19 @@ TEST(History, AFileThatCannotBeReadAsTextGetsANoticeAndTheListStays)
     EXPECT_EQ(CodeUtils::shard().itemList().first(), screens.last());
     EXPECT_EQ(readFile(shown.path("broken.py")), QByteArray("\xc3\x28 not utf-8", 12));
 }
+
+TEST(History, ChoosingTheScreenItselfKeepsWhatWasTyped)
+{
+    ToolsWindow shown;
+    PyCodeView* screen = openInTurn(shown, {QStringLiteral("self.py")}).last();
+    screen->editorView()->textView()->setText(QStringLiteral("# typed, not yet saved\n"));
+    PyHistoryView* list = listOf(shown.tapTitle(screen));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(listedNames(list), QStringList{"self.py"});
+    tapRow(list->tableView(), 0);
+    ASSERT_TRUE(eventually([&] { return shown.home->presentedViewController() == nullptr ||
+                                        screen->appearance() != kit::ViewController::Appearance::Appeared; }));
+    ASSERT_TRUE(shown.waitShown(screen));
+    EXPECT_EQ(screen->editorView()->textView()->text(), QStringLiteral("# typed, not yet saved\n"));
+    EXPECT_EQ(readFile(shown.path("self.py")), QByteArray("# typed, not yet saved\n"));
+}

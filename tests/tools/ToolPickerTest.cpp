@@ -185,3 +185,17 @@ TEST(ToolPicker, APageOrALargeFileOpensInThePreview)
         ASSERT_TRUE(shown.waitNoPopover(screen));
     }
 }
+
+TEST(ToolPicker, ChoosingTheScreensOwnFileKeepsWhatWasTyped)
+{
+    ToolsWindow shown;
+    PyCodeView* screen = shown.create(shown.path("main.py"), "x = 1\n");
+    screen->editorView()->textView()->setText(QStringLiteral("x = 42  # typed\n"));
+    PyToolDocView* picker = openCurrentFolderPicker(shown, screen);
+    ASSERT_NE(picker, nullptr);
+    tapRow(picker->tableView(), rowNamed(picker, QStringLiteral("main.py")));
+    ASSERT_TRUE(eventually([&] { return screen->appearance() != kit::ViewController::Appearance::Appeared; }));
+    ASSERT_TRUE(shown.waitShown(screen));
+    EXPECT_EQ(screen->editorView()->textView()->text(), QStringLiteral("x = 42  # typed\n"));
+    EXPECT_EQ(readFile(shown.path("main.py")), QByteArray("x = 42  # typed\n"));
+}
