@@ -75,7 +75,8 @@ kit::TableViewCell* PyHistoryView::cellForRow(kit::TableView* table, const kit::
     cell->textLabel()->setText(file.fileName());
     cell->detailTextLabel()->setText(PathUtils::filterPath(file.path()));
     const bool running = screen && screen->isScriptRun();
-    cell->imageView()->setImage(kit::Image::named(running ? QStringLiteral("tool_minirun") : QStringLiteral("tool_ministop")));
+    const QString image = running ? QStringLiteral("tool_minirun") : QStringLiteral("tool_ministop");
+    cell->imageView()->setImage(kit::Image::named(image));
     return cell;
 }
 

@@ -67,8 +67,8 @@ TEST(History, ListsExistingFilesMostRecentFirstWithRunState)
         EXPECT_EQ(cell->detailTextLabel()->text(), PathUtils::filterPath(shown.folder));
         EXPECT_TRUE(cell->detailTextLabel()->text().startsWith(QStringLiteral("Documents"))) << "display form";
         const bool isRunning = cell->textLabel()->text() == QStringLiteral("b.py");
-        EXPECT_TRUE(sameImage(cell->imageView()->image(),
-                              kit::Image::named(isRunning ? QStringLiteral("tool_minirun") : QStringLiteral("tool_ministop"))));
+        const QString image = isRunning ? QStringLiteral("tool_minirun") : QStringLiteral("tool_ministop");
+        EXPECT_TRUE(sameImage(cell->imageView()->image(), kit::Image::named(image)));
         EXPECT_EQ(cell->accessoryType(), kit::TableViewCell::AccessoryType::DisclosureIndicator);
     }
     running->setScriptStatus(false);

@@ -130,7 +130,7 @@ struct ToolsWindow {
     {
         const bool shown = eventually([&] {
             auto* container = qobject_cast<kit::NavigationController*>(home->presentedViewController());
-            return container && container->topViewController() == screen && !home->presentedViewController()->presentedViewController() &&
+            return container && container->topViewController() == screen && !container->presentedViewController() &&
                    screen->appearance() == kit::ViewController::Appearance::Appeared;
         });
         screen->layoutIfNeeded();
