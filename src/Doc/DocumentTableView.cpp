@@ -18,11 +18,10 @@
 #include "Util/AlertUtils.h"
 #include "Util/CodeUtils.h"
 #include "Util/FileDocUtils.h"
+#include "Util/Utf8File.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStringDecoder>
 #include <filesystem>
 #include <system_error>
 
@@ -36,22 +35,6 @@ QString localized(const char* key, const char* comment)
 bool existsAt(const QString& path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-// The text of a file when all of it reads and is UTF-8; none otherwise.
-std::optional<QString> readUtf8(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringDecoder decoder(QStringConverter::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -221,7 +204,7 @@ void DocumentTableView::unpackArchive(const DirInfo& entry, const kit::IndexPath
 
 void DocumentTableView::openScript(const DirInfo& entry, const kit::IndexPath& row)
 {
-    const std::optional<QString> text = readUtf8(entry.path);
+    const std::optional<QString> text = readUtf8File(entry.path);
     if (!text) {
         showAlert(QStringLiteral("open file fail!"));
         tableView()->deselectRow(row, true);

@@ -19,10 +19,9 @@
 #include "Tool/PyNavView.h"
 #include "Tool/PyToolView.h"
 #include "Util/CodeUtils.h"
+#include "Util/Utf8File.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <cstdio>
 
 namespace {
@@ -349,17 +348,10 @@ void PyCodeView::saveFile()
 
 void PyCodeView::reLoadFile()
 {
-    QFile file(m_docpath);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = readUtf8File(m_docpath);
+    if (!text || !m_editorView)
         return;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(data);
-    if (decoder.hasError() || !m_editorView)
-        return;
-    m_editorView->textView()->setText(text);
+    m_editorView->textView()->setText(*text);
     m_editorView->setEdited(false);
 }
 

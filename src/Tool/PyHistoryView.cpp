@@ -6,7 +6,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tool/OpenFileFailAlert.h"
-#include "Tool/Utf8File.h"
+#include "Util/Utf8File.h"
 #include "Util/CodeUtils.h"
 #include "Util/PathUtils.h"
 

@@ -10,7 +10,7 @@
 #include "Set/PyNavThemeView.h"
 #include "Tool/OpenFileFailAlert.h"
 #include "Tool/PyToolDocView.h"
-#include "Tool/Utf8File.h"
+#include "Util/Utf8File.h"
 #include "Util/CodeUtils.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Tool/Utf8File.h"
+#include "Util/Utf8File.h"
 
 #include <QFile>
 #include <QStringDecoder>
