@@ -129,3 +129,18 @@ TEST(TableReuse, NoCellIsAskedForBeforeTheTableIsOnScreen)
     QTRY_COMPARE(table->visibleCells().size(), 3);
     EXPECT_EQ(screen->cellRequests.size(), 3);
 }
+
+TEST(TableReuse, AnEmptyFooterAddsNoHeightAndAFittingTableDoesNotScroll)
+{
+    auto* screen = new ListScreen({numberedRows(6)});
+    TableView* table = screen->tableView();
+    table->setRowHeight(44);
+    table->setTableFooterView(new QWidget); // never sized: zero high
+    auto* header = new QWidget;
+    header->resize(10, 30);                 // sized: its height counts
+    table->setTableHeaderView(header);
+    ShownScreen shown(screen, {400, 600});
+    QTRY_COMPARE(table->visibleCells().size(), 6);
+    EXPECT_EQ(table->contentHeight(), 30 + 6 * 44);
+    EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
+}

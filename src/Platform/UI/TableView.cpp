@@ -424,12 +424,14 @@ void TableView::applyScrollAnchor()
     scrollProgrammatically(y);
 }
 
-void TableView::setTableHeaderView(QWidget* view)
+void TableView::adoptEndView(QPointer<QWidget>& slot, QWidget* view)
 {
-    if (m_headerView && m_headerView != view)
-        m_headerView->deleteLater();
-    m_headerView = view;
+    if (slot && slot != view)
+        slot->deleteLater();
+    slot = view;
     if (view) {
+        if (!view->testAttribute(Qt::WA_Resized))
+            view->resize(view->width(), 0);
         view->setParent(viewport());
         view->show();
     }
@@ -437,17 +439,14 @@ void TableView::setTableHeaderView(QWidget* view)
     layoutCells();
 }
 
+void TableView::setTableHeaderView(QWidget* view)
+{
+    adoptEndView(m_headerView, view);
+}
+
 void TableView::setTableFooterView(QWidget* view)
 {
-    if (m_footerView && m_footerView != view)
-        m_footerView->deleteLater();
-    m_footerView = view;
-    if (view) {
-        view->setParent(viewport());
-        view->show();
-    }
-    m_loaded = false;
-    layoutCells();
+    adoptEndView(m_footerView, view);
 }
 
 void TableView::setBackgroundColor(const Color& color)

@@ -72,8 +72,9 @@ public:
     int contentHeight() const { return m_contentHeight; }
     void scrollToRow(const IndexPath& row, ScrollPosition position, bool animated);
 
-    // Views above the first section and below the last; the table takes them as children. A footer
-    // view (even an empty one) also ends the empty-row separators of a plain table.
+    // Views above the first section and below the last; the table takes them as children. A view that
+    // was never given a size is zero high, like a view made without a frame. A footer view (even an
+    // empty one) also ends the empty-row separators of a plain table.
     QWidget* tableHeaderView() const { return m_headerView; }
     void setTableHeaderView(QWidget* view);
     QWidget* tableFooterView() const { return m_footerView; }
@@ -129,6 +130,7 @@ private:
     QRect viewportRectForRow(const IndexPath& row) const;
     void scrollProgrammatically(int y);
     void applyScrollAnchor();
+    void adoptEndView(QPointer<QWidget>& slot, QWidget* view);
 
     Style m_style;
     TableViewDataSource* m_dataSource = nullptr;
