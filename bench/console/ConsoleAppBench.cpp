@@ -6,6 +6,7 @@
 #include "Doc/PyConsoleView.h"
 #include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
+#include "LastLineShows.h"
 #include "Main/Startup.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -29,23 +30,6 @@ namespace {
 
 constexpr int lineCount = 200000;
 const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
-
-bool lastLineShows(ConsoleTextView* text)
-{
-    // The last line, "line 199999" and its line break, stands at the bottom of the viewport.
-    const QString last = QStringLiteral("line %1\n").arg(lineCount - 1);
-    const qsizetype at = text->length() - last.size();
-    if (at < 0)
-        return false;
-    QString tail = text->textIn({at, last.size()}).value_or(QString());
-    tail.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
-    if (tail != last)
-        return false;
-    QTextCursor cursor(text->document());
-    cursor.setPosition(int(at));
-    const QRect where = text->cursorRect(cursor);
-    return where.top() >= 0 && where.bottom() <= text->viewport()->height();
-}
 
 // Runs the main loop until `done` holds, checking every millisecond; the time it took, or -1.
 template <typename Predicate>
@@ -123,7 +107,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
-        if (waitMs([&] { return lastLineShows(screen->consoleView()->textView()); }, 600000) < 0) {
+        if (waitMs([&] { return lastLineShows(screen->consoleView()->textView(), lineCount - 1); }, 600000) < 0) {
             std::fprintf(stderr, "the last line never showed\n");
             return 1;
         }

@@ -3,6 +3,7 @@
 // returns) on that long text. Run by hand: build/bench/console_bench [ROUNDS]
 #include "Doc/PyConsoleView.h"
 #include "Extensions/ConsoleTextView.h"
+#include "LastLineShows.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -34,23 +35,6 @@ std::vector<QString> chunks()
     return result;
 }
 
-// Whether the console's viewport shows its last line, after a paint.
-bool lastLineShows(ConsoleTextView* text)
-{
-    const QString last = QStringLiteral("line %1\n").arg(lineCount - 1);
-    const qsizetype at = text->length() - last.size();
-    if (at < 0)
-        return false;
-    QString tail = text->textIn({at, last.size()}).value_or(QString());
-    tail.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
-    if (tail != last)
-        return false;
-    QTextCursor cursor(text->document());
-    cursor.setPosition(int(at));
-    const QRect where = text->cursorRect(cursor);
-    return where.top() >= 0 && where.bottom() <= text->viewport()->height();
-}
-
 struct Round {
     double appendMs;  // all chunks appended, the main queue turning between them
     double showMs;    // from the first chunk until the last line is painted at the bottom
@@ -78,7 +62,7 @@ Round runRound(const std::vector<QString>& parts)
     console->textView()->viewport()->repaint();
     QCoreApplication::processEvents();
     const double showMs = clock.nsecsElapsed() / 1e6;
-    if (!lastLineShows(console->textView()))
+    if (!lastLineShows(console->textView(), lineCount - 1))
         std::fprintf(stderr, "the last line does not show\n");
 
     constexpr int rewrites = 200;

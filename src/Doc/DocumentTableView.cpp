@@ -1,5 +1,6 @@
 #include "Doc/DocumentTableView.h"
 
+#include "Doc/DirInfoCell.h"
 #include "Doc/ICloudDriveContainer.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Archive/Zip.h"
@@ -117,26 +118,7 @@ int DocumentTableView::heightForRow(kit::TableView*, const kit::IndexPath&)
 
 kit::TableViewCell* DocumentTableView::cellForRow(kit::TableView* table, const kit::IndexPath& row)
 {
-    kit::TableViewCell* cell = table->dequeueReusableCell(cellIdentifier);
-    if (!cell) {
-        cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, cellIdentifier);
-        QFont textFont = cell->textLabel()->font();
-        textFont.setPointSizeF(16);
-        cell->textLabel()->QLabel::setFont(textFont);
-        QFont detailFont = cell->detailTextLabel()->font();
-        detailFont.setPointSizeF(11);
-        cell->detailTextLabel()->QLabel::setFont(detailFont);
-        cell->detailTextLabel()->setTextColor(kit::Color::srgb(0.5, 0.5, 0.5));
-        cell->detailTextLabel()->setTextFormat(Qt::PlainText);
-        cell->textLabel()->setTextFormat(Qt::PlainText);
-    }
-    const DirInfo& entry = m_dataset.at(row.row);
-    cell->textLabel()->setText(entry.name);
-    cell->detailTextLabel()->setText(entry.update + detailSeparator + entry.size);
-    cell->imageView()->setImage(kit::Image::named(entry.image));
-    cell->setAccessoryType(entry.isDir ? kit::TableViewCell::AccessoryType::DisclosureIndicator
-                                       : kit::TableViewCell::AccessoryType::None);
-    return cell;
+    return dirInfoCell(table, 16, m_dataset.at(row.row));
 }
 
 QList<kit::TableViewRowAction> DocumentTableView::editActionsForRow(kit::TableView*, const kit::IndexPath&)

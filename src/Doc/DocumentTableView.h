@@ -46,8 +46,6 @@ public:
     static const QStringList& importDocumentTypes();
 
     static constexpr int rowHeight = 66;
-    static inline const QString cellIdentifier = QStringLiteral("testCellID");
-    static inline const QString detailSeparator = QStringLiteral("  \u2022  ");
 
     // Table data source and delegate.
     int numberOfRows(kit::TableView* table, int section) override;

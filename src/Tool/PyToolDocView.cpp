@@ -1,7 +1,7 @@
 #include "Tool/PyToolDocView.h"
 
+#include "Doc/DirInfoCell.h"
 #include "Platform/Foundation/FileManager.h"
-#include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -31,26 +31,7 @@ int PyToolDocView::heightForRow(kit::TableView*, const kit::IndexPath&)
 
 kit::TableViewCell* PyToolDocView::cellForRow(kit::TableView* table, const kit::IndexPath& row)
 {
-    kit::TableViewCell* cell = table->dequeueReusableCell(cellIdentifier);
-    if (!cell) {
-        cell = new kit::TableViewCell(kit::TableViewCell::Style::Subtitle, cellIdentifier);
-        QFont textFont = cell->textLabel()->font();
-        textFont.setPointSizeF(15);
-        cell->textLabel()->QLabel::setFont(textFont);
-        cell->textLabel()->setTextFormat(Qt::PlainText);
-        QFont detailFont = cell->detailTextLabel()->font();
-        detailFont.setPointSizeF(11);
-        cell->detailTextLabel()->QLabel::setFont(detailFont);
-        cell->detailTextLabel()->setTextColor(kit::Color::srgb(0.5, 0.5, 0.5));
-        cell->detailTextLabel()->setTextFormat(Qt::PlainText);
-    }
-    const DirInfo& entry = m_dataset.at(row.row);
-    cell->textLabel()->setText(entry.name);
-    cell->detailTextLabel()->setText(entry.update + detailSeparator + entry.size);
-    cell->imageView()->setImage(kit::Image::named(entry.image));
-    cell->setAccessoryType(entry.isDir ? kit::TableViewCell::AccessoryType::DisclosureIndicator
-                                       : kit::TableViewCell::AccessoryType::None);
-    return cell;
+    return dirInfoCell(table, 15, m_dataset.at(row.row));
 }
 
 void PyToolDocView::didSelectRow(kit::TableView* table, const kit::IndexPath& row)

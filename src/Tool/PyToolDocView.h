@@ -24,8 +24,6 @@ public:
     void setToolView(PyToolView* toolView) { m_toolView = toolView; }
 
     static constexpr int rowHeight = 64;
-    static inline const QString cellIdentifier = QStringLiteral("testCellID");
-    static inline const QString detailSeparator = QStringLiteral("  \u2022  ");
 
     int numberOfRows(kit::TableView* table, int section) override;
     kit::TableViewCell* cellForRow(kit::TableView* table, const kit::IndexPath& row) override;
