@@ -5,6 +5,7 @@
 #include "Image.h"
 #include "NavigationController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Localization.h"
 #include "TabBarController.h"
 #include "TabBarItem.h"
 #include "ViewControllerFactory.h"
@@ -68,10 +69,10 @@ ViewController* Storyboard::make(const QString& identifier, int depth) const
             controller = new ViewController;
     }
     if (scene.contains("title"))
-        controller->setTitle(scene.value("title").toString());
+        controller->setTitle(localizedString(scene.value("title").toString(), {}));
     if (scene.contains("tabTitle") || scene.contains("tabImage")) {
         TabBarItem* item = controller->tabBarItem();
-        item->setTitle(scene.value("tabTitle").toString());
+        item->setTitle(localizedString(scene.value("tabTitle").toString(), {}));
         if (std::optional<Image> image = Image::named(scene.value("tabImage").toString()))
             item->setImage(*image);
     }
