@@ -176,9 +176,14 @@ void AlertUtils::AlertDeleteFile(DocumentTableView* docView, bool isDir, const Q
     addButtons(alert, [=](const kit::AlertAction&) {
         if (!browser)
             return;
-        // A folder goes with its content; a link goes, never what it leads to.
+        // A folder goes with its content; a link goes, never what it leads to. An item that is
+        // already gone is a failure too: the user is told rather than shown a silent success.
+        const QString path = browser->docPath() + u'/' + file;
         std::error_code error;
-        std::filesystem::remove_all(fsPath(browser->docPath() + u'/' + file), error);
+        if (!existsAt(path))
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        else
+            std::filesystem::remove_all(fsPath(path), error);
         if (error) {
             showNotice(browser, describe(error));
             return;

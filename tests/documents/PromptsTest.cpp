@@ -251,6 +251,24 @@ TEST(Prompts, DeletingALinkLeavesWhatItLeadsTo)
     EXPECT_EQ(readFile(target + "/precious.py"), "p");
 }
 
+TEST(Prompts, DeletingAnItemThatIsAlreadyGoneShowsANotice)
+{
+    Browser b;
+    writeFile(b.folder + "/a.py", "a");
+    b.relist();
+    AlertUtils::AlertDeleteFile(b.browser, false, "a.py");
+    kit::AlertController* question = b.waitForAlert();
+    ASSERT_NE(question, nullptr);
+    QFile::remove(b.folder + "/a.py"); // another program removes it meanwhile
+    b.tapAlertButton(question, text("code_ok"));
+    kit::AlertController* notice = b.waitForAlert();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title(), text("code_tip"));
+    EXPECT_EQ(notice->message(), QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+    ASSERT_EQ(notice->actions().size(), 1);
+    b.tapAlertButton(notice, text("code_ok"));
+}
+
 TEST(Prompts, CancelledDeleteKeepsTheFile)
 {
     Browser b;
