@@ -170,6 +170,12 @@ void PyCodeView::showConsole(bool isHidden)
     setEditorBottomInset(inset, false);
 }
 
+void PyCodeView::errorPrinted()
+{
+    if (!m_isScriptRun && m_navConsoleView && m_navConsoleView->view()->isHidden())
+        showConsole(false);
+}
+
 // ---- keyboard
 
 void PyCodeView::viewWillAppear(bool)
