@@ -96,7 +96,7 @@ void PyConsoleView::textViewDidScroll(kit::TextView* textView)
 
 void PyConsoleView::outInfo(const QString& text, const kit::Color& color)
 {
-    const double size = double(ThemeFontSize2());
+    const double size = drawnFontSize(ThemeFontSize2());
     const kit::Font font = kit::Font::named(QStringLiteral("Menlo"), size).value_or(kit::Font::monospacedSystemFont(size));
     const kit::Attributes attributes{{kit::AttributeKey::Font, font}, {kit::AttributeKey::ForegroundColor, color}};
 

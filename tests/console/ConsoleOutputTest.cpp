@@ -116,6 +116,22 @@ TEST(ConsoleOutput, FontSizeChangeAppliesToLaterOutputOnly)
     EXPECT_EQ(std::get<kit::Font>(*font).name(), "Menlo");
 }
 
+TEST(ConsoleOutput, StoredSizesOutsideEightToThirtyTwoAreDrawnClamped)
+{
+    auto& defaults = kit::UserDefaults::standard();
+    PyConsoleView console;
+    console.loadViewIfNeeded();
+    defaults.setInteger(100000, "fontSize2");
+    console.outInfo("a", plain);
+    defaults.setInteger(-3, "fontSize2");
+    console.outInfo("b", plain);
+    EXPECT_EQ(defaults.integerForKey("fontSize2"), -3);
+    defaults.removeObject("fontSize2");
+
+    EXPECT_EQ(pointSizeAt(console, 0), 32);
+    EXPECT_EQ(pointSizeAt(console, 1), 8);
+}
+
 TEST(ConsoleOutput, RewrittenTailTakesTheNewColourAndTheSnapshotKeepsItsOwn)
 {
     PyConsoleView console;
