@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-class PyCodeView;
 class PyListView;
 
 namespace kit {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -48,6 +49,16 @@ void ShareSheet::loadView()
     connect(m_saveCopy, &QPushButton::clicked, this, &ShareSheet::askWhereToSave);
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismiss(true); });
     setView(view);
+}
+
+bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewIfLoaded() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        dismiss(true);
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void ShareSheet::copyPath()
