@@ -7,6 +7,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
+#include "Set/PySettingView.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,7 @@ AppDelegate::AppDelegate()
 {
     // The storyboard is read before launching finishes; its screens must be known by then.
     DocumentTableView::registerClass();
+    PySettingView::registerClass();
 }
 
 void AppDelegate::registerClass()
