@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include "Font.h"
+#include "Platform/Foundation/Localization.h"
 #include "Storyboard.h"
 #include "Window.h"
 
@@ -48,6 +49,7 @@ int Application::main(int argc, char** argv, const QString& delegateClassName)
 
     static Application application;
     current() = &application;
+    installQtTranslations();
     Font::registerBundleFonts();
 
     const auto maker = delegateMakers().constFind(delegateClassName);
