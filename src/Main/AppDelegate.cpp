@@ -2,6 +2,7 @@
 
 #include "Book/PyBookView.h"
 #include "Doc/DocumentTableView.h"
+#include "Doc/LaunchScene.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -38,6 +39,7 @@ AppDelegate::AppDelegate()
     DocumentTableView::registerClass();
     PyBookView::registerClass();
     PySettingView::registerClass();
+    LaunchScene::registerClass();
 }
 
 void AppDelegate::registerClass()
