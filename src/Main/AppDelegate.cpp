@@ -1,5 +1,6 @@
 #include "Main/AppDelegate.h"
 
+#include "Book/PyBookView.h"
 #include "Doc/DocumentTableView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
@@ -34,6 +35,7 @@ AppDelegate::AppDelegate()
 {
     // The storyboard is read before launching finishes; its screens must be known by then.
     DocumentTableView::registerClass();
+    PyBookView::registerClass();
 }
 
 void AppDelegate::registerClass()

@@ -77,25 +77,15 @@ TEST(BookRequest, SampleServiceGivesItsBooksAndPagesOnTheMainThread)
 TEST(BookRequest, HostileRepliesApplyNothingAndNeverHoldTheMainThread)
 {
     QTemporaryDir folder;
-    // A body larger than any reply is allowed to be.
-    testfiles::writeFile(folder.filePath("huge.json"),
-                         "{\"ret\": \"0\", \"data\": [" + QByteArray(TutorialService::maxReplyBytes + 1024, ' ') + "]}");
-    testfiles::writeFile(folder.filePath("routes.json"), R"({
-        "/html": {"body": "<html><body>Service unavailable</html>", "content_type": "text/html"},
-        "/malformed": {"body": "{\"ret\": \"0\", \"data\": [{"},
-        "/ret-number": {"body": "{\"ret\": 0, \"data\": []}"},
-        "/data-object": {"body": "{\"ret\": \"0\", \"data\": {}}"},
-        "/stalled": {"delay": 2.5, "body": "{\"ret\": \"1\", \"data\": []}"},
-        "/huge": {"body_file": "huge.json"}
-    })");
-    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    const auto failing = startFailingService(folder);
+    LocalTestServer& server = *failing;
     ASSERT_TRUE(server.isRunning());
 
     QObject context;
     int applied = 0;
-    QStringList paths{"/html", "/malformed", "/ret-number", "/data-object", "/stalled", "/huge"};
-    for (const QString& path : paths)
-        runBookRequest<BookList>(&context, server.url(path), TutorialService::maxReplyBytes, listParser(),
+    const QStringList& names = failingBookLists();
+    for (const QString& name : names)
+        runBookRequest<BookList>(&context, server.url("/" + name + "/book.htm?method=book"), TutorialService::maxReplyBytes, listParser(),
                                  [&](BookList) { ++applied; });
     runBookRequest<BookList>(&context, QUrl(refusingAddress() + "/book.htm?method=book"),
                              TutorialService::maxReplyBytes, listParser(), [&](BookList) { ++applied; });
@@ -105,8 +95,8 @@ TEST(BookRequest, HostileRepliesApplyNothingAndNeverHoldTheMainThread)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(20);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == paths.size(); }, 10000));
-    QTest::qWait(3500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == names.size(); }, 10000));
+    QTest::qWait(3000);
     EXPECT_EQ(applied, 0);
     EXPECT_GE(ticks, 50);
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/OpenURL.h"
 #include "Platform/UI/ShareSheet.h"
 #include "ServiceFixture.h"
@@ -28,6 +29,7 @@ struct SharedFile {
 
     SharedFile()
     {
+        kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR); // the sheet's texts
         writeFile(path, "print('shared')\n");
         sheet = new ShareSheet({QUrl::fromLocalFile(path)});
         f.present(sheet);

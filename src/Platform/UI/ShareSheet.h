@@ -32,6 +32,8 @@ public:
 
 protected:
     void loadView() override;
+    // Escape closes the sheet, as Cancel does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString firstPath() const;
