@@ -6,9 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include "OpenURL.h"
+#include "Platform/Foundation/FileWriter.h"
 #include "Platform/Foundation/Localization.h"
 #include "Pasteboard.h"
 
@@ -107,20 +107,22 @@ void ShareSheet::saveCopy(const QString& target)
     // so that a failed copy leaves the old file as it was.
     QString error;
     QFile in(source);
-    QSaveFile out(target);
+    FileWriter out(target);
     if (!in.open(QIODevice::ReadOnly))
         error = in.errorString();
-    else if (!out.open(QIODevice::WriteOnly))
+    else if (!out.open())
         error = out.errorString();
     while (error.isEmpty() && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             error = in.errorString();
-        else if (out.write(chunk) != chunk.size())
+        else if (!out.write(chunk))
             error = out.errorString();
     }
     if (error.isEmpty() && !out.commit())
         error = out.errorString();
+    if (!error.isEmpty())
+        out.cancel();
     if (error.isEmpty()) {
         dismiss(true);
         return;
