@@ -7,6 +7,7 @@
 #include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
+#include "ScreenBench.h"
 #include "Main/Startup.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -31,21 +32,6 @@ namespace {
 constexpr int lineCount = 200000;
 const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
 
-// Runs the main loop until `done` holds, checking every millisecond; the time it took, or -1.
-template <typename Predicate>
-double waitMs(Predicate done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (done())
-            return clock.nsecsElapsed() / 1e6;
-        QThread::msleep(1);
-    }
-    return -1;
-}
-
 double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 {
     QProcess python;
@@ -65,12 +51,9 @@ double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("TIDEWELL_HOME", home.path().toUtf8());
+    screenbench::prepare(home);
     qunsetenv("PYTHONUNBUFFERED");
-    kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
 
@@ -86,28 +69,21 @@ int main(int argc, char** argv)
         return 1;
     file.close();
 
-    kit::Window window;
-    window.resize(800, 900);
-    auto* root = new kit::ViewController;
-    window.setRootViewController(root);
-    window.show();
-    QTest::qWaitForWindowExposed(&window);
-    PyCodeView* screen = CodeUtils::shard().getViewOrCreate(scriptPath, "many_lines.py");
-    screen->setDoctext(QString::fromUtf8(script));
-    root->present(new PyNavThemeView(screen), false);
-    if (waitMs([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }, 10000) < 0)
+    screenbench::ScreenWindow shown(scriptPath, QString::fromUtf8(script), {800, 900});
+    PyCodeView* screen = shown.screen();
+    if (!screen)
         return 1;
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
     std::vector<double> appTimes, plainTimes;
     for (int round = 1; round <= rounds; ++round) {
         // Idle again: the last run reported stopped and nothing is in flight.
-        if (waitMs([&] { return !screen->isScriptRun() && !screen->isClientRun(); }, 60000) < 0)
+        if (screenbench::waitMs([&] { return !screen->isScriptRun() && !screen->isClientRun(); }, 60000) < 0)
             return 1;
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
-        if (waitMs([&] { return lastLineShows(screen->consoleView()->textView(), lineCount - 1); }, 600000) < 0) {
+        if (screenbench::waitMs([&] { return lastLineShows(screen->consoleView()->textView(), lineCount - 1); }, 600000) < 0) {
             std::fprintf(stderr, "the last line never showed\n");
             return 1;
         }
