@@ -5,6 +5,7 @@
 #include "Doc/PyEditorView.h"
 #include "Doc/PyKeyView.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/FileWriter.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -23,7 +24,6 @@
 #include "Util/CodeUtils.h"
 #include "Util/Utf8File.h"
 
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -347,16 +347,14 @@ void PyCodeView::saveFile()
 {
     if (!m_editorView)
         return;
-    QSaveFile file(m_docpath);
-    const QByteArray data = m_editorView->textView()->text().toUtf8();
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (saved) {
+    const std::optional<QString> error = kit::replaceFile(m_docpath, m_editorView->textView()->text().toUtf8());
+    if (!error) {
         m_editorView->setEdited(false);
         return;
     }
-    const QString line = QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "),
-                                     file.errorString()}
-                             .join(QLatin1Char(' '));
+    const QString line =
+        QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), *error}.join(
+            QLatin1Char(' '));
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }

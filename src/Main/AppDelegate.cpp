@@ -2,6 +2,7 @@
 
 #include "Book/PyBookView.h"
 #include "Doc/DocumentTableView.h"
+#include "Doc/LaunchScene.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -36,6 +37,7 @@ AppDelegate::AppDelegate()
     // The storyboard is read before launching finishes; its screens must be known by then.
     DocumentTableView::registerClass();
     PyBookView::registerClass();
+    LaunchScene::registerClass();
 }
 
 void AppDelegate::registerClass()

@@ -1,5 +1,6 @@
 // Unpacking archives made here with libzip: overwrite flag, errors, and entries that try to leave the folder.
 #include "Platform/Archive/Zip.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -87,6 +88,21 @@ TEST_F(ZipTest, OverwriteFlagDecidesWhetherExistingFilesChange)
         EXPECT_EQ(readFile(inDestination("chapter1/step.py")), "x = 1\n");
         EXPECT_EQ(readFile(inDestination("deep/er/file.txt")), "deep\n");
     }
+}
+
+TEST_F(ZipTest, AFullDiskIsReportedAndKeepsTheFileThatWasThere)
+{
+    writeFile(inDestination("lesson.py"), "old text\n");
+    makeArchive(archive, {{"lesson.py", QByteArray(7 * 1024, 'x')}});
+    std::optional<kit::ZipError> error;
+    {
+        FileSizeLimit full(4096);
+        error = kit::Zip::unzipFile(archive, destination, true);
+    }
+    ASSERT_TRUE(error.has_value()) << "a file that could not be written is no success";
+    EXPECT_TRUE(error->localizedDescription().contains("lesson.py"));
+    EXPECT_EQ(readFile(inDestination("lesson.py")), "old text\n");
+    EXPECT_EQ(QDir(destination).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.py"});
 }
 
 TEST_F(ZipTest, ArchivesThatCannotBeOpenedGiveReadableErrors)

@@ -167,7 +167,7 @@ TEST(ConsoleOutput, TwoHundredThousandLinesInChunksArriveWholeAndInOrder)
     EXPECT_TRUE(shown == expected);
     EXPECT_EQ(shown.count(u'\n'), 200000);
     // Stored in paragraphs of many lines, so the document stays fast.
-    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleTextView::linesPerParagraph + 2);
+    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleStoredForm::linesPerBlock + 2);
 }
 
 TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
@@ -181,7 +181,7 @@ TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
         expected += QStringLiteral("%1\n").arg(i);
     }
     ASSERT_EQ(console.textView()->text(), expected);
-    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleTextView::linesPerParagraph + 2);
+    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleStoredForm::linesPerBlock + 2);
 
     // A progress line whose rewrites span more lines than a paragraph holds.
     QString progress;

@@ -1,10 +1,11 @@
 #include "Platform/Archive/Zip.h"
+#include "Platform/Foundation/FileWriter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <functional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -204,7 +205,9 @@ private:
         return true;
     }
 
-    std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, QIODevice& out)
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+
+    std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, const Sink& out)
     {
         EntryFile entry(zip_fopen_index(m_archive, index, 0));
         if (!entry)
@@ -216,7 +219,7 @@ private:
                 return ZipError(entryErrorText(name, zip_error_code_zip(zip_file_get_error(entry.get()))));
             if (count == 0)
                 return std::nullopt;
-            if (out.write(buffer, count) != count)
+            if (!out(buffer, count))
                 return ZipError(QStringLiteral("%1 could not be written.").arg(quoted(name)));
         }
     }
@@ -224,11 +227,13 @@ private:
     std::optional<ZipError> writeFile(zip_uint64_t index, const QString& name, const QString& target,
                                       std::optional<mode_t> mode)
     {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
+        FileWriter file(target);
+        if (!file.open())
             return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
-        if (auto error = readWhole(index, name, file)) {
-            file.cancelWriting();
+        if (auto error = readWhole(index, name, [&file](const char* data, qint64 size) { return file.write(data, size); })) {
+            file.cancel();
+            if (!file.errorString().isEmpty())
+                return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
             return error;
         }
         if (!file.commit())
@@ -244,7 +249,7 @@ private:
     {
         QBuffer linkText;
         linkText.open(QIODevice::WriteOnly);
-        if (auto error = readWhole(index, name, linkText))
+        if (auto error = readWhole(index, name, [&linkText](const char* data, qint64 size) { return linkText.write(data, size) == size; }))
             return error;
         const QFileInfo location(m_root + QLatin1Char('/') + relative);
         const QString folder = QFileInfo(location.path()).canonicalFilePath();
