@@ -71,13 +71,21 @@ void ShareSheet::copyPath()
     dismiss(true);
 }
 
+QString openWithDefaultApplication(const QUrl& item)
+{
+    if (openURL(item))
+        return {};
+    return localizedString("share_open_failed", "没有应用能打开“%1”。").arg(QFileInfo(item.toLocalFile()).fileName());
+}
+
 void ShareSheet::openItem()
 {
-    if (openURL(m_items.first())) {
+    const QString failure = openWithDefaultApplication(m_items.first());
+    if (failure.isEmpty()) {
         dismiss(true);
         return;
     }
-    m_note->setText(localizedString("share_open_failed", "没有应用能打开“%1”。").arg(QFileInfo(firstPath()).fileName()));
+    m_note->setText(failure);
     m_note->show();
 }
 
