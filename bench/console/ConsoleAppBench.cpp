@@ -2,27 +2,13 @@
 // screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
 // the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio.
 // Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS]
-#include "Doc/PyCodeView.h"
+#include "AppBench.h"
 #include "Doc/PyConsoleView.h"
-#include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
-#include "ScreenBench.h"
-#include "Main/Startup.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/Window.h"
-#include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTextCursor>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -51,39 +37,23 @@ double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    screenbench::prepare(home);
-    qunsetenv("PYTHONUNBUFFERED");
-    QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-
-    installScreenRouting();
-    static QByteArray executable = QFile::encodeName(kit::Bundle::main().bundlePath() + "/Tidewell");
-    static char* interpreterArguments[] = {executable.data(), nullptr};
-    tidewell::startInterpreter(1, interpreterArguments);
-
-    QDir(home.path()).mkpath("Documents");
-    const QString scriptPath = home.filePath("Documents/many_lines.py");
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-        return 1;
-    file.close();
-
-    screenbench::ScreenWindow shown(scriptPath, QString::fromUtf8(script), {800, 900});
-    PyCodeView* screen = shown.screen();
+    BenchApp bench(argc, argv, "many_lines.py", script);
+    PyCodeView* screen = bench.screen;
     if (!screen)
         return 1;
+    const int rounds = bench.rounds;
+    QTemporaryDir& home = bench.home;
+    const QString scriptPath = screen->docpath();
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
     std::vector<double> appTimes, plainTimes;
     for (int round = 1; round <= rounds; ++round) {
-        // Idle again: the last run reported stopped and nothing is in flight.
-        if (screenbench::waitMs([&] { return !screen->isScriptRun() && !screen->isClientRun(); }, 60000) < 0)
+        if (!waitUntilIdle(screen))
             return 1;
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
-        if (screenbench::waitMs([&] { return lastLineShows(screen->consoleView()->textView(), lineCount - 1); }, 600000) < 0) {
+        if (waitMs([&] { return lastLineShows(screen->consoleView()->textView(), lineCount - 1); }, 600000) < 0) {
             std::fprintf(stderr, "the last line never showed\n");
             return 1;
         }

@@ -4,16 +4,11 @@
 // launch) and warm (median of the next 50), against jedi's completion of the same text called
 // directly in python3. Aim: warm within 1.5 times bare jedi and under 100 ms.
 // Run by hand: build/bench/completion_app_bench
+#include "AppBench.h"
 #include "BenchSource.h"
-#include "ScreenBench.h"
 
 #include "Doc/PyCompView.h"
 #include "Doc/PyEditorView.h"
-#include "Doc/ScreenRouting.h"
-#include "Main/Startup.h"
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <cstdio>
 
@@ -22,29 +17,21 @@ namespace {
 constexpr int lineCount = 500;
 constexpr int warmRounds = 50;
 
-bool writeText(const QString& path, const QString& text)
-{
-    QFile file(path);
-    const QByteArray data = text.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    screenbench::prepare(home);
+    prepareAppEnvironment(home);
     QApplication app(argc, argv);
 
-    const QString module = typingbench::pythonModule(lineCount) + QStringLiteral("\n");
-    QDir(home.path()).mkpath("Documents");
+    const QByteArray module = typingbench::pythonModule(lineCount).toUtf8() + "\n";
     const QString path = home.filePath("Documents/module.py");
     const QString reference = home.filePath("reference.py");
-    if (!writeText(path, module) || !writeText(reference, module + QStringLiteral("p"))) {
-        std::fprintf(stderr, "cannot write the files in %s\n", qPrintable(home.path()));
+    QFile referenceFile(reference);
+    if (!referenceFile.open(QIODevice::WriteOnly) || referenceFile.write(module + "p") != module.size() + 1)
         return 1;
-    }
+    referenceFile.close();
 
     // The peer first, so that the app's interpreter does not share the machine with it.
     QProcess python;
@@ -57,13 +44,10 @@ int main(int argc, char** argv)
     const double peerCold = peer.value(0).toDouble();
     const double peerWarm = peer.value(1).toDouble();
 
-    installScreenRouting();
-    static QByteArray executable = QFile::encodeName(kit::Bundle::main().bundlePath() + "/Tidewell");
-    static char* interpreterArguments[] = {executable.data(), nullptr};
-    tidewell::startInterpreter(1, interpreterArguments);
-
-    screenbench::ScreenWindow shown(path, module, {800, 900});
-    PyCodeView* screen = shown.screen();
+    startAppInterpreter();
+    kit::Window window;
+    window.resize(800, 900);
+    PyCodeView* screen = showScriptScreen(window, home, "module.py", module);
     if (!screen) {
         std::fprintf(stderr, "the code screen did not appear\n");
         return 1;
@@ -82,7 +66,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         QTest::keyClicks(inner, "p");
-        if (screenbench::waitMs(shows, 60000) < 0) {
+        if (waitMs(shows, 60000) < 0) {
             std::fprintf(stderr, "no completions showed in round %d\n", round);
             return 1;
         }
@@ -92,10 +76,10 @@ int main(int argc, char** argv)
         else
             warm.push_back(ms);
         // A hand on the keyboard is never as quick as the turn that stores an answer.
-        if (screenbench::waitMs([&] { return !screen->editorView()->isLoadOver(); }, 5000) < 0)
+        if (waitMs([&] { return !screen->editorView()->isLoadOver(); }, 5000) < 0)
             return 1;
         QTest::keyClick(inner, Qt::Key_Backspace);
-        if (screenbench::waitMs([&] { return !bar->isVisible() && !screen->editorView()->isLoadOver(); }, 5000) < 0) {
+        if (waitMs([&] { return !bar->isVisible() && !screen->editorView()->isLoadOver(); }, 5000) < 0) {
             std::fprintf(stderr, "the bar stayed after Backspace in round %d\n", round);
             return 1;
         }

@@ -4,7 +4,7 @@
 // would). Aim: under 5 ms each, as the code view bench measures a plain keystroke.
 // Run by hand: build/bench/typing_bench
 #include "BenchSource.h"
-#include "ScreenBench.h"
+#include "AppBench.h"
 
 #include "Doc/PyEditorView.h"
 #include "Python/PyInterface.h"
@@ -23,11 +23,12 @@ constexpr int keysPerKind = 200;
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    screenbench::prepare(home);
+    prepareAppEnvironment(home);
     QApplication app(argc, argv);
 
-    screenbench::ScreenWindow shown(home.filePath("big.py"), typingbench::pythonModule(lineCount), {900, 800});
-    PyCodeView* screen = shown.screen();
+    kit::Window window;
+    window.resize(900, 800);
+    PyCodeView* screen = showScriptScreen(window, home, "big.py", typingbench::pythonModule(lineCount).toUtf8());
     if (!screen)
         return 1;
     kit::TextView* inner = screen->editorView()->textView()->textView();
