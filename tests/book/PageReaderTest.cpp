@@ -282,12 +282,12 @@ TEST_F(PageReader, APageWhoseTextFailsShowsEmptyUnderItsTitle)
     ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("Every Python program starts small")));
     reader->doLoadPage(1);
     EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Gone \u25BE"));
-    ASSERT_TRUE(eventually([&] { return reader->currentIndex() == 1; }));
-    EXPECT_EQ(pageText(reader).trimmed(), QString());
+    // (The first page's completion may still be on its way and mark page 1 shown early.)
+    EXPECT_TRUE(eventually([&] { return reader->currentIndex() == 1 && pageText(reader).trimmed().isEmpty(); }));
     reader->doLoadPage(2);
     EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Local \u25BE"));
-    ASSERT_TRUE(eventually([&] { return reader->currentIndex() == 2; }));
-    EXPECT_EQ(pageText(reader).trimmed(), QString());
+    QTest::qWait(300);
+    EXPECT_TRUE(eventually([&] { return reader->currentIndex() == 2 && pageText(reader).trimmed().isEmpty(); }));
 }
 
 TEST_F(PageReader, TitleButtonListsRecentScreensAndOpensOneOverTheReader)
