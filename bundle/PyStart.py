@@ -25,6 +25,9 @@ def _documents_folder():
 # The user's own modules and packages, after everything of the app.
 site.addsitedir(os.path.join(_documents_folder(), "site-packages"))
 
+import ferncliff.interpreter  # noqa: E402
+ferncliff.interpreter.install()
+
 import ferncliff.Console  # noqa: E402  (installs the per-run streams and hooks)
 import ferncliff.Completion  # noqa: E402
 

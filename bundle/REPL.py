@@ -1,4 +1,5 @@
 """The interactive loop: takes each request from the app's mailbox and executes it, for ever."""
+import re
 import sys
 import threading
 import time
@@ -34,11 +35,36 @@ def _take_request():
     return request
 
 
+# Every request but completion names its screen last: "...,H)" or "...(H)".
+_SCREEN_AT_END = re.compile(r"[(,]\s*(-?\d+)\s*\)\s*$")
+
+
+def _answer_failure(request, error):
+    """Tells the requesting screen that its request failed, with a stopped status, so that it does not
+    wait for an answer that will never come. A completion request fails quietly."""
+    match = _SCREEN_AT_END.search(request)
+    if match is None or request.startswith("from ferncliff.Completion"):
+        return
+    screen = int(match.group(1))
+    from ferncliff import bridge, runs
+    text = "".join(traceback.format_exception_only(type(error), error)).rstrip("\n")
+    bridge.send("print_error:hash:", "The request could not be carried out: " + text + "\n", screen)
+    run = runs.for_screen(screen)
+    if run is not None:
+        run.stop()  # it reports stopped once it has ended
+    else:
+        bridge.send("setScriptStatus:status:", screen, False)
+
+
 def _execute(request, namespace):
     try:
         exec(compile(request, "<request>", "exec"), namespace)
-    except BaseException:
+    except BaseException as error:
         _log_failure("Request failed: %r" % (request[:200],))
+        try:
+            _answer_failure(request, error)
+        except BaseException:
+            _log_failure("The failed request could not be answered")
 
 
 def main():

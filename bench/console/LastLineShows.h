@@ -8,11 +8,7 @@ inline bool lastLineShows(ConsoleTextView* text, int lastIndex)
 {
     const QString last = QStringLiteral("line %1\n").arg(lastIndex);
     const qsizetype at = text->length() - last.size();
-    if (at < 0)
-        return false;
-    QString tail = text->textIn({at, last.size()}).value_or(QString());
-    tail.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
-    if (tail != last)
+    if (at < 0 || text->isShowingOutput() || !text->text().endsWith(last))
         return false;
     QTextCursor cursor(text->document());
     cursor.setPosition(int(at));

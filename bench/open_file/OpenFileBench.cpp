@@ -10,6 +10,8 @@
 #include "IdlePeer.h"
 #include "KeyToPixels.h"
 #include "Doc/DocumentTableView.h"
+#include "Doc/FirstLaunchWait.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
 #include "Doc/ScreenRouting.h"
@@ -361,7 +363,9 @@ int main(int argc, char** argv)
     kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
     const int rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 8) : 5;
 
-    // The scripts wait in the documents folder before the app lists it.
+    // Not the first launch (that waits for the tutorial service); the scripts wait in the documents
+    // folder before the app lists it.
+    kit::UserDefaults::standard().setString(FirstLaunchWait::launchedKey, FirstLaunchWait::launchedKey);
     const QString documents = kit::FileManager::appHomePath() + QStringLiteral("/Documents");
     QDir().mkpath(documents);
     const QByteArray source = pythonSource(lineCount);

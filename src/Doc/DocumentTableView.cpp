@@ -1,6 +1,7 @@
 #include "Doc/DocumentTableView.h"
 
 #include "Doc/DirInfoCell.h"
+#include "Doc/FirstLaunchWait.h"
 #include "Doc/ICloudDriveContainer.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Archive/Zip.h"
@@ -78,6 +79,9 @@ void DocumentTableView::viewWillAppear(bool animated)
         m_iCloudButtonDecided = true;
         placeICloudButton();
     }
+    // The first launch waits for the tutorial service first; the browser lists when the wait ends.
+    if (!FirstLaunchWait::launchedBefore() && FirstLaunchWait::start(this))
+        return;
     ReloadTableData();
 }
 

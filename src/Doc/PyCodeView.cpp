@@ -1,8 +1,11 @@
 #include "Doc/PyCodeView.h"
 
+#include "Doc/PyCompView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
+#include "Doc/PyKeyView.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/FileWriter.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -21,7 +24,6 @@
 #include "Util/CodeUtils.h"
 #include "Util/Utf8File.h"
 
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -168,6 +170,12 @@ void PyCodeView::showConsole(bool isHidden)
     setEditorBottomInset(inset, false);
 }
 
+void PyCodeView::errorPrinted()
+{
+    if (!m_isScriptRun && m_navConsoleView && m_navConsoleView->view()->isHidden())
+        showConsole(false);
+}
+
 // ---- keyboard
 
 void PyCodeView::viewWillAppear(bool)
@@ -193,9 +201,14 @@ void PyCodeView::keyboardWillShow(const kit::Notification& notification)
     const int height = viewHeight();
     if (m_toolbarEx && m_toolbarEx->isVisible())
         m_toolbarEx->move(0, height - keyboard->height() - m_toolbarEx->geometry().height());
-    // The completion bar and the key bar are not part of this editor yet: the key bar counts 0 high.
-    if (m_editorView)
-        setEditorBottomInset((height - keyboard->top()) + 10, false);
+    if (!m_editorView)
+        return;
+    if (PyCompView* bar = m_editorView->suggestionsCollectionView()) {
+        bar->move(safeAreaLayoutFrame().left(), height - keyboard->height() - bar->height());
+        bar->raise();
+    }
+    const QWidget* keyBar = m_editorView->keyView() ? m_editorView->keyView()->viewIfLoaded() : nullptr;
+    setEditorBottomInset((height - keyboard->top()) + (keyBar ? keyBar->height() : 0) + 10, false);
 }
 
 void PyCodeView::keyboardWillHide(const kit::Notification& notification)
@@ -204,6 +217,8 @@ void PyCodeView::keyboardWillHide(const kit::Notification& notification)
         return;
     if (m_toolbarEx)
         m_toolbarEx->move(0, viewHeight() - m_toolbarEx->geometry().height());
+    if (m_editorView && m_editorView->suggestionsCollectionView())
+        m_editorView->suggestionsCollectionView()->hide();
     if (m_navConsoleView && m_navConsoleView->view()->isVisible()) {
         showConsole(false);
         return;
@@ -332,16 +347,14 @@ void PyCodeView::saveFile()
 {
     if (!m_editorView)
         return;
-    QSaveFile file(m_docpath);
-    const QByteArray data = m_editorView->textView()->text().toUtf8();
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (saved) {
+    const std::optional<QString> error = kit::replaceFile(m_docpath, m_editorView->textView()->text().toUtf8());
+    if (!error) {
         m_editorView->setEdited(false);
         return;
     }
-    const QString line = QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "),
-                                     file.errorString()}
-                             .join(QLatin1Char(' '));
+    const QString line =
+        QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), *error}.join(
+            QLatin1Char(' '));
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }

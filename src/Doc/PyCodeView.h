@@ -75,6 +75,9 @@ public:
     void doRunCompletion(const QString& codeBeforeCaret);
     // Hides or shows the console pane and sets the editor's bottom insets to match.
     void showConsole(bool isHidden);
+    // Error output has reached the console pane; outside a run it is a tool's failure, and the pane
+    // opens so that the user reads it.
+    void errorPrinted();
     // Gives way to the screen of another file, presented by this screen's docView.
     void doOpenFile(const QString& path, const QString& title, const QString& doctext);
     // Offers the file as last saved to the rest of the desktop, anchored on the tools button.

@@ -8,6 +8,7 @@
 #include "Themes/ThemeFont.h"
 #include "Util/ThemeUtil.h"
 #include <QImageReader>
+#include <QScrollBar>
 
 namespace {
 
@@ -51,8 +52,8 @@ void PyConsoleView::viewDidLoad()
 {
     setBackground(view(), kit::Color::white());
 
-    m_textView->setEditable(false);
-    m_textView->setDelegate(this);
+    m_textView->setReadOnly(true);
+    connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this, &PyConsoleView::scrollViewDidScroll);
     m_textView->setParent(view());
     m_textView->show();
 
@@ -89,14 +90,14 @@ void PyConsoleView::doUp()
         m_codeView->showMaxConsole();
 }
 
-void PyConsoleView::textViewDidScroll(kit::TextView* textView)
+void PyConsoleView::scrollViewDidScroll()
 {
-    textView->viewport()->update();
+    m_textView->viewport()->update();
 }
 
 void PyConsoleView::outInfo(const QString& text, const kit::Color& color)
 {
-    const double size = double(ThemeFontSize2());
+    const double size = drawnFontSize(ThemeFontSize2());
     const kit::Font font = kit::Font::named(QStringLiteral("Menlo"), size).value_or(kit::Font::monospacedSystemFont(size));
     const kit::Attributes attributes{{kit::AttributeKey::Font, font}, {kit::AttributeKey::ForegroundColor, color}};
 
@@ -120,9 +121,8 @@ void PyConsoleView::outImage(const QString& path)
         return;
     // Two pixels to the point, as a figure is drawn for a sharp screen.
     image.setDevicePixelRatio(2.0);
-    kit::AttributedString appended = kit::AttributedString::attachment(image);
-    appended.append(kit::AttributedString(QStringLiteral("\n")));
-    m_textView->appendAttributedText(appended);
+    m_textView->appendImage(image);
+    m_textView->appendOutput(QStringLiteral("\n"), {});
 }
 
 void PyConsoleView::clear()

@@ -1,6 +1,5 @@
 #pragma once
 #include "Platform/UI/Color.h"
-#include "Platform/UI/TextViewDelegate.h"
 #include "Extensions/ConsoleTextView.h"
 #include "Platform/UI/ViewController.h"
 #include <QPointer>
@@ -19,7 +18,7 @@ class BarButtonItem;
 // A text that holds a lone carriage return (one not followed by a line feed) loses all its carriage
 // returns and replaces everything after the snapshot: the length of the text before the first such
 // output. So a progress line rewritten with carriage returns stays one line.
-class PyConsoleView : public kit::ViewController, public kit::TextViewDelegate {
+class PyConsoleView : public kit::ViewController {
     Q_OBJECT
 public:
     explicit PyConsoleView(QObject* parent = nullptr);
@@ -54,7 +53,8 @@ public:
     // Empties the console for a new run: no text and no snapshot.
     void clear();
 
-    void textViewDidScroll(kit::TextView* textView) override;
+    // On every scroll of the text view, the text view is redrawn.
+    void scrollViewDidScroll();
 
 protected:
     void viewDidLoad() override;

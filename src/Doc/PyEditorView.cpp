@@ -1,11 +1,14 @@
 #include "Doc/PyEditorView.h"
 
 #include "Doc/PyCodeView.h"
+#include "Doc/PyCompView.h"
+#include "Doc/PyKeyView.h"
 #include "Extensions/ErrorLine.h"
 #include "Extensions/StringExtensions.h"
 #include "Extensions/TextViewExtensions.h"
 #include "Platform/CodeView/PythonLexer.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/RoundedView.h"
 #include "Themes/ReadonlyTheme.h"
 #include "Util/ThemeUtil.h"
 
@@ -24,17 +27,35 @@ PyEditorView::~PyEditorView()
 void PyEditorView::viewDidLoad()
 {
     view()->setAutoFillBackground(false);
+    m_keyView = new PyKeyView;
+    m_keyView->setEditorView(this);
+    m_keyView->view()->setGeometry(0, 0, view()->width(), PyKeyView::barHeight);
+    addChildViewController(m_keyView);
+
     m_textView->setParent(view());
     m_textView->show();
     m_textView->setDelegate(this);
     m_textView->textView()->setDelegate(this);
     m_textView->setContentInsetBottom(40);
+
+    m_suggestionsCollectionView = new PyCompView(view());
+    m_suggestionsCollectionView->setEditorView(this);
+    m_suggestionsCollectionView->setGeometry(0, 0, view()->width(), 32);
+
+    auto* popup = new kit::RoundedView(view());
+    popup->setBorder(1, kit::Color::srgb(0.5, 0.5, 0.5));
+    popup->setCornerRadius(5);
+    popup->hide();
+    m_longView = popup;
 }
 
 void PyEditorView::viewWillLayoutSubviews()
 {
     // Bars never overlap a screen's view on the desktop, so the code view takes the whole safe area.
     m_textView->setGeometry(safeAreaLayoutFrame());
+    // The code screen places the completion bar; its width is the editor's.
+    const QRect bar = m_suggestionsCollectionView->geometry();
+    m_suggestionsCollectionView->setGeometry(bar.x(), bar.y(), view()->width(), bar.height());
 }
 
 void PyEditorView::viewWillAppear(bool)
@@ -51,6 +72,8 @@ void PyEditorView::setup(const Theme& theme)
 {
     kit::TextView* inner = m_textView->textView();
     inner->setInputAccessoryView(nullptr);
+    if (m_suggestionsCollectionView)
+        m_suggestionsCollectionView->hide();
 
     QString text = m_textView->text();
     if (m_codeView && !m_codeView->doctext().isEmpty()) {
@@ -73,15 +96,7 @@ void PyEditorView::setup(const Theme& theme)
     inner->setKeyboardAppearance(theme.keyboardAppearance());
 
     m_textView->setText(text);
-    // The key bar, which would become the accessory view here, is not part of this editor yet.
-}
-
-void PyEditorView::setCompletCode(const QStringList& suggestions, const QStringList& completions,
-                                  const QStringList& typenames)
-{
-    m_suggestions = suggestions;
-    m_completions = completions;
-    m_typenames = typenames;
+    inner->setInputAccessoryView(m_keyView ? m_keyView->view() : nullptr);
 }
 
 void PyEditorView::didChangeText(kit::CodeView*)
@@ -113,12 +128,6 @@ bool PyEditorView::textViewShouldBeginEditing(kit::TextView*)
 void PyEditorView::textViewDidChange(kit::TextView* textView)
 {
     m_textView->textViewDidChange(textView);
-}
-
-void PyEditorView::textViewDidChangeSelection(kit::TextView* textView)
-{
-    // The code view keeps its own selection notice; completion while typing is not offered yet.
-    m_textView->textViewDidChangeSelection(textView);
 }
 
 void PyEditorView::textViewDidScroll(kit::TextView* textView)

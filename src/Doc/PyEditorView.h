@@ -10,11 +10,17 @@
 #include <optional>
 
 class PyCodeView;
+class PyCompView;
+class PyKeyView;
+namespace kit {
+class Button;
+} // namespace kit
 
 // The editor of one code screen: it hosts the code view, applies the current theme and the
 // line-number switch each time it appears, loads the text an opener left in the screen's `doctext`,
 // saves by itself a second after an edit (at most one save per five-second window), toggles a
-// line's comment mark and marks the line on which a script failed.
+// line's comment mark and marks the line on which a script failed. What typing does (the typing
+// rules, completion, the key bar's popup) is in the editor's files of its own.
 class PyEditorView : public kit::ViewController, public kit::CodeViewDelegate, public kit::TextViewDelegate {
     Q_OBJECT
 public:
@@ -36,11 +42,39 @@ public:
     bool isEdited() const { return m_isEdited; }
     void setEdited(bool edited) { m_isEdited = edited; }
 
+    // The key bar (the inner text view's input accessory), the completion bar and the key bar's
+    // long-press popup with the buttons it now shows.
+    PyKeyView* keyView() const { return m_keyView; }
+    PyCompView* suggestionsCollectionView() const { return m_suggestionsCollectionView; }
+    QWidget* longView() const { return m_longView; }
+    const QList<kit::Button*>& longItems() const { return m_longItems; }
+
+    // The indentation string, read from the user default "indentation" at every use ("  " when absent).
+    static QString indentation();
+
+    // Typing rules: a typed or key-bar text may become an editing action instead (indenting,
+    // closing pairs, undo, redo, paste, auto-indent); answers whether the text view may still
+    // apply the change itself.
+    bool textViewShouldChangeText(kit::TextView* textView, kit::TextRange range, const QString& text) override;
+    void insertTab();
+    // A key's text, as if typed at the caret: through the typing rules, then inserted when they let
+    // it through. The key click sounds either way.
+    void insertChar(const std::optional<QString>& text);
+    // Moves the caret one character from the start of the selection.
+    void moveLRTab(bool isLeft);
+
     // The last completion result: the texts shown, the texts inserted and their kinds.
     QStringList suggestions() const { return m_suggestions; }
     QStringList completions() const { return m_completions; }
     QStringList typenames() const { return m_typenames; }
+    // An answer was stored in this turn of the main loop; later answers of the same turn are dropped.
+    bool isLoadOver() const { return m_isLoadOver; }
     void setCompletCode(const QStringList& suggestions, const QStringList& completions, const QStringList& typenames);
+    // How many of the stored answers the completion bar may offer at the caret now.
+    int numberOfSuggestionsInInputAssistantView() const;
+    // Inserts the answer at `index` (a pick in the completion bar).
+    void inputAssistantView(int index);
+
 
     // Applies a theme and the line-number switch, and reloads the text (the screen's pending
     // `doctext` when there is one).
@@ -66,6 +100,13 @@ public:
     static constexpr int autosaveDelayMs = 1000;
     static constexpr int autosaveWindowMs = 5000;
 
+    // The key bar's popup of alternatives: opened over a key at `point` (in the editor's view) with
+    // the key's size, its highlight moved by one, cleared, and finished (the highlighted text typed).
+    void showLongView(const QString& title, QPoint point, QSize size);
+    void moveLongView(bool isLeft);
+    void moveLongNone();
+    void doneLongView();
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -81,4 +122,9 @@ private:
     QStringList m_suggestions;
     QStringList m_completions;
     QStringList m_typenames;
+    bool m_isLoadOver = false;
+    PyKeyView* m_keyView = nullptr;
+    PyCompView* m_suggestionsCollectionView = nullptr;
+    QPointer<QWidget> m_longView;
+    QList<kit::Button*> m_longItems;
 };

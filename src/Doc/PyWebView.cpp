@@ -1,5 +1,6 @@
 #include "Doc/PyWebView.h"
 
+#include "Doc/NoPreviewPage.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationItem.h"
@@ -46,12 +47,15 @@ void PyWebView::viewDidLayoutSubviews()
 {
     if (m_webView)
         m_webView->setGeometry(safeAreaLayoutFrame());
+    if (m_noPreviewPage)
+        m_noPreviewPage->setGeometry(safeAreaLayoutFrame());
 }
 
 void PyWebView::loadLocalFile(const QString& path)
 {
     // The page may read what lies beside it (its images, scripts and styles), nothing further up.
     const QString folder = QFileInfo(path).absolutePath();
+    connect(m_webView, &kit::WebView::fileCannotBeShown, this, &PyWebView::showNoPreviewPage);
     m_webView->loadFileURL(QUrl::fromLocalFile(path), QUrl::fromLocalFile(folder));
 }
 
@@ -62,4 +66,19 @@ void PyWebView::loadRemoteAddress(const QString& address)
         return; // not an address: the screen stays blank with its back button
     connect(m_webView, &kit::WebView::titleChanged, this, [this](const QString& title) { setTitle(title); });
     m_webView->load(url, std::chrono::seconds(remoteTimeoutSeconds));
+}
+
+NoPreviewPage* PyWebView::noPreviewPage() const
+{
+    return m_noPreviewPage;
+}
+
+void PyWebView::showNoPreviewPage(const QString& path)
+{
+    if (m_noPreviewPage)
+        return;
+    m_noPreviewPage = new NoPreviewPage(path, view());
+    m_noPreviewPage->setGeometry(safeAreaLayoutFrame());
+    m_webView->hide();
+    m_noPreviewPage->show();
 }

@@ -6,10 +6,12 @@
 #include <QString>
 #include <optional>
 
-// The web preview: a local file (a page with read access to its own folder, an image, a PDF) or a
-// remote address, under a navigation bar whose back button closes it. The creator sets exactly one of
+// The web preview: a local file (a page with read access to its own folder, an image, a PDF; for a file
+// the web view cannot show, a page that offers it to the default application) or a remote address, under a navigation bar whose back button closes it. The creator sets exactly one of
 // path and urlString before the view loads, wraps the screen in a plain navigation container and
 // presents that. A local file keeps the title its creator gave; a remote page's title follows the page.
+class NoPreviewPage;
+
 class PyWebView : public kit::ViewController {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     // Made when the view loads.
     kit::WebView* webView() const { return m_webView; }
+    // Shown in place of the web view for a local file that it cannot show; none until then.
+    NoPreviewPage* noPreviewPage() const;
 
     // The back button: closes the presented container.
     void doBack();
@@ -37,8 +41,10 @@ protected:
 private:
     void loadLocalFile(const QString& path);
     void loadRemoteAddress(const QString& address);
+    void showNoPreviewPage(const QString& path);
 
     std::optional<QString> m_path;
     std::optional<QString> m_urlString;
     QPointer<kit::WebView> m_webView;
+    QPointer<NoPreviewPage> m_noPreviewPage;
 };

@@ -35,11 +35,14 @@ kit::RuntimeColor ScreenRouting::plainTextColor()
     return {drawn.redF(), drawn.greenF(), drawn.blueF(), drawn.alphaF()};
 }
 
-void ScreenRouting::print(qint64 hash, const QString& text, const kit::RuntimeColor& color, OutputKind)
+void ScreenRouting::print(qint64 hash, const QString& text, const kit::RuntimeColor& color, OutputKind kind)
 {
     const kit::Color shown = toColor(color);
-    if (PyCodeView* screen = screenFor(hash); screen && screen->consoleView())
+    if (PyCodeView* screen = screenFor(hash); screen && screen->consoleView()) {
         screen->consoleView()->outInfo(text, shown);
+        if (kind == OutputKind::Error)
+            screen->errorPrinted();
+    }
     if (PyCodeView* screen = screenFor(hash); screen && screen->maxConsoleView())
         screen->maxConsoleView()->outInfo(text, shown);
 }

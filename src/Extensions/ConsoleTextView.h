@@ -1,37 +1,62 @@
 #pragma once
-#include "Platform/UI/TextView.h"
+#include "Extensions/ConsoleStoredForm.h"
+#include "Platform/UI/TextViewAttributedString.h"
+#include "Platform/UI/TextViewRange.h"
+#include <QBasicTimer>
 #include <QRect>
+#include <QTextEdit>
+#include <deque>
 #include <optional>
-#include <utility>
 
 class ImageAttachment;
 
 // The read-only text of a console: transparent over the console's theme colour, black text in
 // Courier where the text carries no font and colour of its own, images at the width of the text, and
-// a caret that shows only as a block after the last character, or beside a selection.
+// a caret that shows only as a block after the last character, or beside a selection. It scrolls by
+// pixels, so a figure taller than the view can be seen part by part; a wheel notch moves three lines.
 //
-// Output is stored in paragraphs of at most linesPerParagraph lines joined by line separators
-// (U+2028), since a document with one paragraph per line grows slow on long outputs; text() reads
-// every line break as "\n", and positions count a line break as one character either way.
-class ConsoleTextView : public kit::TextView {
+// Output is kept as ConsoleStoredForm describes. Positions count the stored form: a line break is one
+// position, and so is each place where a long line goes on in its next piece. Output is shown in slices
+// of at most sliceLength characters per turn of the event loop, so that a long output never holds up
+// the window; text(), length() and the attributes count what is still to be shown as well.
+class ConsoleTextView : public QTextEdit {
     Q_OBJECT
 public:
     // Width of the block caret after the last character.
     static constexpr int blockCaretWidth = 10;
-
-    // Each output lays out its paragraph again, so paragraphs stay short; yet a paragraph per line
-    // makes the document itself slow on long outputs.
-    static constexpr int linesPerParagraph = 16;
+    // Characters laid out per turn of the event loop.
+    static constexpr qsizetype sliceLength = 32 * 1024;
 
     explicit ConsoleTextView(QWidget* parent = nullptr);
 
-    // The text as it reads: every line break a "\n". (The base's text() shows how it is stored.)
+    // The text as it reads: every line break a "\n", long lines whole.
     QString text() const;
+    // Replaces everything with a text without attributes.
+    void setText(const QString& text);
+    qsizetype length() const;
 
     // Appends output with the given attributes, or replaces everything from `from` on with it. A
     // line break is "\n" or a CR LF pair; a lone carriage return is kept as a line break.
     void appendOutput(const QString& output, const kit::Attributes& attributes);
     void replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes);
+    // Appends an image, shown at the width of the text, and a line break.
+    void appendImage(const QImage& image);
+    // Whether output is still waiting to be shown.
+    bool isShowingOutput() const { return !m_queued.empty(); }
+
+    kit::Attributes attributesAt(qsizetype position) const;
+    QTextCharFormat displayedFormatAt(qsizetype position) const;
+    // The whole text with its attributes and images, line breaks as "\n".
+    kit::AttributedString attributedText() const;
+    void setAttributedText(const kit::AttributedString& text);
+
+    kit::TextRange selectedRange() const;
+    void setSelectedRange(kit::TextRange range);
+
+    // Scrolls the last line into view, once the output still to be shown is there.
+    void scrollToBottom();
+    // The pixels one line (and one wheel step of a line) moves: the line height at the end of the text.
+    qreal lineStep() const;
 
     // The caret for a text position: at the end of the text a block 10 wide; elsewhere the ordinary
     // caret while text is selected, else an empty rectangle, so that no caret shows inside the text.
@@ -41,17 +66,29 @@ public:
 
     ImageAttachment* imageAttachment() const { return m_images; }
 
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
 private:
-    // The output in stored form, for insertion at `position`, and the number of lines of the
-    // paragraph that it leaves open at its end.
-    std::pair<QString, int> storedForm(const QString& output, qsizetype position) const;
-    // Lines in the paragraph before `position`.
-    int linesInParagraphBefore(qsizetype position) const;
-    void insertOutput(qsizetype from, const QString& output, const kit::Attributes& attributes);
+    // The text between two document positions as it reads.
+    QString readable(qsizetype from, qsizetype to) const;
+    ConsoleStoredForm::BlockEnd openBlockEnd() const;
+    // The length of a piece of a long line: whole rows of the view where its width is known.
+    qsizetype pieceLength(const QTextCharFormat& format) const;
+    void queue(std::vector<ConsoleStoredForm::Run> runs);
+    // Shows queued output, up to `budget` characters; the rest waits for the next turn.
+    void showQueued(qsizetype budget);
+    void removeFrom(qsizetype from);
+    qsizetype documentLength() const;
     void updateCaret();
 
     ImageAttachment* m_images;
-    // The lines of the last paragraph, as the last output left it; forgotten at any other change,
-    // so that a long line is not counted again at each output.
-    std::optional<int> m_lastParagraphLines;
+    std::deque<ConsoleStoredForm::Run> m_queued;
+    qsizetype m_queuedLength = 0;
+    qsizetype m_budget = sliceLength; // characters that may still be shown in this turn
+    QBasicTimer m_nextTurn;
+    bool m_scrollToBottomWhenShown = false;
+    qreal m_wheelRest = 0; // the part of a wheel step not yet scrolled, in pixels
 };

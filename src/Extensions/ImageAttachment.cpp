@@ -1,21 +1,13 @@
 #include "Extensions/ImageAttachment.h"
+#include "Platform/UI/TextFormats.h"
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
-namespace {
-
-QImage imageOf(QTextDocument* document, const QTextFormat& format)
-{
-    return document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
-}
-
-} // namespace
-
-ImageAttachment::ImageAttachment(QPlainTextEdit* view) : QObject(view), m_view(view)
+ImageAttachment::ImageAttachment(QTextEdit* view) : QObject(view), m_view(view)
 {
     view->document()->documentLayout()->registerHandler(QTextFormat::ImageObject, this);
 }
@@ -37,7 +29,7 @@ std::optional<qreal> ImageAttachment::textWidth() const
 
 QSizeF ImageAttachment::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
 {
-    const QImage image = imageOf(document, format);
+    const QImage image = kit::imageOf(document, format);
     if (image.isNull())
         return {};
     return attachmentBounds(QRectF(QPointF(), image.deviceIndependentSize()), textWidth()).size();
@@ -46,7 +38,7 @@ QSizeF ImageAttachment::intrinsicSize(QTextDocument* document, int, const QTextF
 void ImageAttachment::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
                                  const QTextFormat& format)
 {
-    const QImage image = imageOf(document, format);
+    const QImage image = kit::imageOf(document, format);
     if (!image.isNull())
         painter->drawImage(rect, image);
 }

@@ -4,7 +4,7 @@
 #include <QTextObjectInterface>
 #include <optional>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 // Lays out and draws the images of a text view's document: each image fills the width of the text
 // and keeps its proportions, larger or smaller than its own size. Made for a text view, it takes over
@@ -13,7 +13,7 @@ class ImageAttachment : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit ImageAttachment(QPlainTextEdit* view);
+    explicit ImageAttachment(QTextEdit* view);
 
     // The bounds rule: `own` is the image's own rectangle in points. With a text of the given width,
     // the result keeps own's origin, takes that width and scales the height alike; without one
@@ -29,5 +29,5 @@ public:
                     const QTextFormat& format) override;
 
 private:
-    QPlainTextEdit* m_view;
+    QTextEdit* m_view;
 };

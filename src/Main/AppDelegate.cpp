@@ -1,6 +1,8 @@
 #include "Main/AppDelegate.h"
 
+#include "Book/PyBookView.h"
 #include "Doc/DocumentTableView.h"
+#include "Doc/LaunchScene.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Localization.h"
@@ -34,6 +36,8 @@ AppDelegate::AppDelegate()
 {
     // The storyboard is read before launching finishes; its screens must be known by then.
     DocumentTableView::registerClass();
+    PyBookView::registerClass();
+    LaunchScene::registerClass();
 }
 
 void AppDelegate::registerClass()

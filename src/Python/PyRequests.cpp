@@ -2,11 +2,54 @@
 
 namespace PyRequests {
 
+namespace {
+
+QString hexEscape(char16_t unit)
+{
+    const int width = unit <= 0xFF ? 2 : 4;
+    return (width == 2 ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+        + QString::number(unit, 16).rightJustified(width, u'0');
+}
+
+// Characters that would end the literal's line, stop the source from compiling, or could not travel
+// as text: they go as escapes, so that the literal stays one line of valid source.
+bool needsEscape(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+        return c != u'\t';
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QString quoted(const QString& text)
 {
-    QString result = text;
-    result.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    result.replace(QStringLiteral("'"), QStringLiteral("\\'"));
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\')
+            result += QStringLiteral("\\\\");
+        else if (c == u'\'')
+            result += QStringLiteral("\\'");
+        else if (c == u'\n')
+            result += QStringLiteral("\\n");
+        else if (c == u'\r')
+            result += QStringLiteral("\\r");
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            result += c;
+            result += text[++i];
+        } else if (c.isSurrogate() || needsEscape(c))
+            result += hexEscape(c.unicode());
+        else
+            result += c;
+    }
     return result;
 }
 

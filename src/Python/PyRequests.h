@@ -2,8 +2,10 @@
 #include <QString>
 
 // The Python source of each request that a code screen puts into the mailbox. P is the file path and H
-// the screen hash in decimal; texts inside a quoted literal are quoted (backslashes doubled, then each
-// single quote preceded by a backslash), so that the literal's value equals the text.
+// the screen hash in decimal; texts inside a quoted literal are quoted (backslashes doubled, each single
+// quote preceded by a backslash; line breaks, carriage returns, other control characters, line and
+// paragraph separators and lone surrogates written as escapes), so that the literal stays on one line
+// and its value in Python equals the text, whatever characters it holds.
 namespace PyRequests {
 
 QString quoted(const QString& text);
@@ -13,7 +15,7 @@ QString stop(qint64 hash);
 // The command word ("black", "2to3") is passed as the caller gives it.
 QString toolCommand(const QString& word, const QString& path, qint64 hash);
 QString answer(const QString& text, qint64 hash);
-// The code before the caret, line breaks kept: the request may span several lines.
+// The code before the caret; its line breaks travel as escapes.
 QString completion(const QString& codeBeforeCaret, const QString& path, qint64 hash);
 
 } // namespace PyRequests

@@ -1,6 +1,7 @@
 #include "Themes/ThemeFont.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include <QMetaType>
+#include <algorithm>
 
 static constexpr qint64 defaultFontSize = 12;
 
@@ -20,11 +21,16 @@ qint64 ThemeFontSize() { return storedIntegerOr(QStringLiteral("fontSize"), defa
 
 qint64 ThemeFontSize2() { return storedIntegerOr(QStringLiteral("fontSize2"), defaultFontSize); }
 
+double drawnFontSize(qint64 storedSize)
+{
+    return double(std::clamp<qint64>(storedSize, 8, 32));
+}
+
 kit::Font ThemeFont()
 {
-    if (auto font = kit::Font::named(ThemeFontFamily(), double(ThemeFontSize())))
+    if (auto font = kit::Font::named(ThemeFontFamily(), drawnFontSize(ThemeFontSize())))
         return *font;
-    const double size = double(ThemeFontSize());
+    const double size = drawnFontSize(ThemeFontSize());
     if (auto menlo = kit::Font::named(QStringLiteral("Menlo"), size))
         return *menlo;
     return kit::Font::monospacedSystemFont(size);

@@ -11,6 +11,9 @@ QString ThemeFontFamily();
 qint64 ThemeFontSize();
 // "fontSize2" when it is an integer, else 12: the console's size.
 qint64 ThemeFontSize2();
-// The font named ThemeFontFamily() at ThemeFontSize() points; when no such font is installed,
+// The point size a stored size is drawn at: 8 to 32, sizes outside that range taken to its nearest end
+// (the stored value itself stays as it is).
+double drawnFontSize(qint64 storedSize);
+// The font named ThemeFontFamily() at drawnFontSize(ThemeFontSize()) points; when no such font is installed,
 // Menlo at that size, and failing that the system's monospaced font.
 kit::Font ThemeFont();

@@ -3,10 +3,10 @@
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
 
-void showOpenFileFailAlert(kit::ViewController* presenter)
+void showOpenFileFailAlert(kit::ViewController* presenter, const QString& message)
 {
     auto* alert = new kit::AlertController(kit::localizedString(QStringLiteral("code_tip"), QStringLiteral("提示")),
-                                           QStringLiteral("open file fail!"), kit::AlertController::Style::Alert);
+                                           message, kit::AlertController::Style::Alert);
     alert->addAction(kit::AlertAction(kit::localizedString(QStringLiteral("code_ok"), QStringLiteral("确定")),
                                       kit::AlertAction::Style::Default));
     presenter->present(alert, true);

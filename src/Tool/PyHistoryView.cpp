@@ -6,6 +6,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Tool/OpenFileFailAlert.h"
+#include "Tool/PresentCodeScreen.h"
 #include "Util/Utf8File.h"
 #include "Util/CodeUtils.h"
 #include "Util/PathUtils.h"
@@ -24,6 +25,16 @@ PyCodeView* PyHistoryView::codeView() const
 void PyHistoryView::setCodeView(PyCodeView* codeView)
 {
     m_codeView = codeView;
+}
+
+kit::ViewController* PyHistoryView::pageView() const
+{
+    return m_pageView;
+}
+
+void PyHistoryView::setPageView(kit::ViewController* pageView)
+{
+    m_pageView = pageView;
 }
 
 void PyHistoryView::viewDidLoad()
@@ -95,10 +106,13 @@ void PyHistoryView::didSelectRow(kit::TableView*, const kit::IndexPath& row)
         return;
     }
     QPointer<PyCodeView> code = m_codeView;
+    QPointer<kit::ViewController> page = m_pageView;
     const QString path = screen->docpath();
     const QString title = screen->title();
-    dismiss(false, [code, path, title, text] {
+    dismiss(false, [code, page, path, title, text] {
         if (code)
             code->doOpenFile(path, title, *text);
+        else if (page)
+            presentCodeScreen(page, path, title, *text);
     });
 }

@@ -6,9 +6,9 @@
 
 class PyCodeView;
 
-// The list of recent screens, shown in a popover from a code screen's title button: the registry's
-// screens whose files still exist, most recently used first, as they were when the list loaded.
-// Choosing one switches the code screen to it.
+// The list of recent screens, shown in a popover from a code screen's or a book page's title button:
+// the registry's screens whose files still exist, most recently used first, as they were when the
+// list loaded. Choosing one switches the code screen to it, or presents it over the book page.
 class PyHistoryView : public kit::TableViewController {
     Q_OBJECT
 public:
@@ -17,6 +17,9 @@ public:
     // The code screen that opened the list; set before the list is presented.
     PyCodeView* codeView() const;
     void setCodeView(PyCodeView* codeView);
+    // The book page reader that opened the list, when one did; set before the list is presented.
+    kit::ViewController* pageView() const;
+    void setPageView(kit::ViewController* pageView);
     QList<PyCodeView*> dataset() const;
 
     static constexpr int rowHeight = 48;
@@ -32,6 +35,7 @@ protected:
 
 private:
     QPointer<PyCodeView> m_codeView;
+    QPointer<kit::ViewController> m_pageView;
     // The registry owns the screens; one it drops while the list is shown reads as gone.
     QList<QPointer<PyCodeView>> m_dataset;
 };

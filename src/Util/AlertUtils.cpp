@@ -45,6 +45,26 @@ QString trimmedName(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// Whether a typed name stays a name inside the folder: no NUL, and no "/" (a new folder's name may
+// nest folders with "/", but none of its steps may be "." or "..").
+bool isAcceptableName(const QString& name, bool mayNest)
+{
+    if (name.contains(QChar(0)))
+        return false;
+    if (!mayNest)
+        return !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
+    for (const QString& step : name.split(u'/')) {
+        if (step == QLatin1String(".") || step == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+void refuseName(DocumentTableView* docView)
+{
+    AlertUtils::showNotice(docView, localized("code_invalid_name", "名称不能是“.”或“..”，也不能包含“/”或空字符。"));
+}
+
 std::filesystem::path fsPath(const QString& path)
 {
     return std::filesystem::path(path.toStdU16String());
@@ -86,6 +106,10 @@ void promptForNewEntry(DocumentTableView* docView, bool isDir, const QString& me
             return;
         const QString typed = prompt ? trimmedName(typedText(prompt)) : QString();
         const QString name = typed.isEmpty() ? defaultName : typed;
+        if (!isAcceptableName(name, isDir)) {
+            refuseName(browser);
+            return;
+        }
         const QString path = browser->docPath() + u'/' + name;
         if (AlertUtils::AlertFileExists(browser, isDir, path, name))
             return;
@@ -153,6 +177,10 @@ void AlertUtils::AlertUpdateFile(DocumentTableView* docView, bool isDir, const Q
         const QString name = trimmedName(typedText(prompt));
         if (name.isEmpty() || name == file)
             return;
+        if (!isAcceptableName(name, false)) {
+            refuseName(browser);
+            return;
+        }
         const QString oldPath = browser->docPath() + u'/' + file;
         const QString newPath = browser->docPath() + u'/' + name;
         if (AlertFileExists(browser, isDir, newPath, name))
@@ -176,9 +204,14 @@ void AlertUtils::AlertDeleteFile(DocumentTableView* docView, bool isDir, const Q
     addButtons(alert, [=](const kit::AlertAction&) {
         if (!browser)
             return;
-        // A folder goes with its content; a link goes, never what it leads to.
+        // A folder goes with its content; a link goes, never what it leads to. An item that is
+        // already gone is a failure too: the user is told rather than shown a silent success.
+        const QString path = browser->docPath() + u'/' + file;
         std::error_code error;
-        std::filesystem::remove_all(fsPath(browser->docPath() + u'/' + file), error);
+        if (!existsAt(path))
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        else
+            std::filesystem::remove_all(fsPath(path), error);
         if (error) {
             showNotice(browser, describe(error));
             return;

@@ -11,6 +11,11 @@ std::optional<QString> readUtf8File(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    return decodeUtf8(bytes);
+}
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
     QStringDecoder decoder(QStringConverter::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())

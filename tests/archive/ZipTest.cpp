@@ -1,8 +1,10 @@
 // Unpacking archives made here with libzip: overwrite flag, errors, and entries that try to leave the folder.
 #include "Platform/Archive/Zip.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -88,6 +90,21 @@ TEST_F(ZipTest, OverwriteFlagDecidesWhetherExistingFilesChange)
     }
 }
 
+TEST_F(ZipTest, AFullDiskIsReportedAndKeepsTheFileThatWasThere)
+{
+    writeFile(inDestination("lesson.py"), "old text\n");
+    makeArchive(archive, {{"lesson.py", QByteArray(7 * 1024, 'x')}});
+    std::optional<kit::ZipError> error;
+    {
+        FileSizeLimit full(4096);
+        error = kit::Zip::unzipFile(archive, destination, true);
+    }
+    ASSERT_TRUE(error.has_value()) << "a file that could not be written is no success";
+    EXPECT_TRUE(error->localizedDescription().contains("lesson.py"));
+    EXPECT_EQ(readFile(inDestination("lesson.py")), "old text\n");
+    EXPECT_EQ(QDir(destination).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.py"});
+}
+
 TEST_F(ZipTest, ArchivesThatCannotBeOpenedGiveReadableErrors)
 {
     const QString gzipFile = work.filePath("data.gz");
@@ -157,6 +174,49 @@ TEST_F(ZipTest, LinkEntriesNeverPointOut)
     EXPECT_EQ(readFile(inDestination("sub/up")), "print(1)\n");
     EXPECT_FALSE(QFileInfo(inDestination("escape")).exists() || QFileInfo(inDestination("escape")).isSymLink());
     EXPECT_FALSE(QFileInfo(inDestination("absolute")).exists() || QFileInfo(inDestination("absolute")).isSymLink());
+}
+
+// Every link below the folder, each with where it leads now (empty when it leads nowhere).
+QList<QPair<QString, QString>> linksBelow(const QString& folder)
+{
+    QList<QPair<QString, QString>> links;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink())
+            links.append({info.filePath(), info.canonicalFilePath()});
+    }
+    return links;
+}
+
+TEST_F(ZipTest, ChainedLinksAreCheckedAgainstWhatEarlierEntriesMade)
+{
+    QList<Entry> entries{{"p/", {}}, {"p/l0", "..", S_IFLNK | 0777}};
+    for (int i = 1; i < 8; ++i)
+        entries.append(Entry{QString("p/l%1").arg(i), QString("l%1/..").arg(i - 1).toUtf8(), S_IFLNK | 0777});
+    entries.append(Entry{"p/l7/escaped.txt", "out\n"});
+    entries.append(Entry{"p/l0/through.txt", "in\n"});
+    // A ".." after a step that does not exist yet could lead out once a later entry makes that step.
+    entries.append(Entry{"later-up", "later/..", S_IFLNK | 0777});
+    entries.append(Entry{"later", ".", S_IFLNK | 0777});
+    makeArchive(archive, entries);
+
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, false).has_value());
+
+    const QString root = QFileInfo(destination).canonicalFilePath();
+    for (const auto& [link, leadsTo] : linksBelow(destination)) {
+        SCOPED_TRACE(link.toStdString());
+        EXPECT_TRUE(leadsTo == root || leadsTo.startsWith(root + '/')) << leadsTo.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(inDestination("p/l0")).canonicalFilePath(), root);
+    EXPECT_EQ(readFile(inDestination("through.txt")), "in\n") << "written through an earlier link, inside";
+    EXPECT_EQ(readFile(inDestination("p/l7/escaped.txt")), "out\n");
+    EXPECT_FALSE(QFileInfo(inDestination("p/l7")).isSymLink());
+    EXPECT_FALSE(QFileInfo(inDestination("later-up")).isSymLink());
+    EXPECT_FALSE(QFile::exists(work.filePath("escaped.txt")));
+    EXPECT_FALSE(QFile::exists(work.filePath("Documents/escaped.txt")));
+    EXPECT_FALSE(QFile::exists("/escaped.txt"));
 }
 
 TEST_F(ZipTest, NothingIsWrittenThroughAnExistingLinkThatLeavesTheFolder)

@@ -60,7 +60,7 @@ TEST(CodeScreenLayout, KeyboardLiftsTheInputBarAndItsHidingRestoresTheConsoleIns
     auto& center = kit::NotificationCenter::defaultCenter();
     center.post(kit::Keyboard::willShowNotification, nullptr, {{kit::Keyboard::frameEndUserInfoKey, keyboard}});
     EXPECT_EQ(screen->toolbarEx()->y(), 500 - barHeight);
-    EXPECT_EQ(codeViewOf(screen)->contentInset().bottom(), 310); // no key bar: 300 + 0 + 10
+    EXPECT_EQ(codeViewOf(screen)->contentInset().bottom(), 346); // 300 + the key bar's 36 + 10
 
     screen->showConsole(false);
     center.post(kit::Keyboard::willHideNotification, nullptr, {{kit::Keyboard::frameEndUserInfoKey, keyboard}});
@@ -231,7 +231,7 @@ TEST(CodeScreenFile, BackAndClosingTheWindowSaveWhatWasTyped)
     PyCodeView* screen = shown->create("typed.py", "");
     kit::TextView* inner = codeViewOf(screen)->textView();
     ASSERT_TRUE(inner->becomeFirstResponder());
-    QTest::keyClicks(inner, "print('kept')");
+    QTest::keyClicks(inner, "print('kept"); // the brackets and quotes close by themselves
     EXPECT_EQ(readFile(screen->docpath()), "") << "the autosave waits a second";
     tap(screen->navigationItem()->leftBarButtonItem()); // back
     EXPECT_EQ(readFile(screen->docpath()), "print('kept')");
@@ -243,7 +243,7 @@ TEST(CodeScreenFile, BackAndClosingTheWindowSaveWhatWasTyped)
     ASSERT_TRUE(inner->becomeFirstResponder());
     QTest::keyClick(inner, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(inner, Qt::Key_Return);
-    QTest::keyClicks(inner, "print('also')");
+    QTest::keyClicks(inner, "print('also");
     const QString path = screen->docpath();
 
     // A registered screen without edits does not write back a file the user has deleted meanwhile.

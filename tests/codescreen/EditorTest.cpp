@@ -1,12 +1,11 @@
 #include "CodeScreenHarness.h"
+#include "FileSizeLimit.h"
 
 #include "Extensions/ErrorLine.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Themes/Themes.h"
 
 #include <QElapsedTimer>
-#include <sys/resource.h>
-#include <csignal>
 
 namespace {
 
@@ -185,29 +184,26 @@ TEST(EditorTheme, DoctextOnceThenEditsKeptAndThemeAndLineNumbersAtEachAppearance
 TEST(EditorSave, FailedSaveLeavesTheOldFileWhole)
 {
     ScreenWindow shown;
-    const QByteArray old(1000, 'o');
+    const QByteArray old(7 * 1024, 'o');
     PyCodeView* screen = shown.create("atomic.py", old);
-    screen->editorView()->textView()->setText(QString(200000, QLatin1Char('n')));
+    // Small and large texts: a small one fails only when it is flushed, a large one on its write.
+    for (const qsizetype size : {qsizetype(8 * 1024), qsizetype(40000)}) {
+        SCOPED_TRACE(size);
+        screen->editorView()->textView()->setText(QString(size, QLatin1Char('n')));
+        testing::internal::CaptureStdout();
+        {
+            FileSizeLimit full(4096); // files may not grow past 4096 bytes while saving
+            screen->saveFile();
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
 
-    // Files may not grow past 4096 bytes while saving: the new text cannot be written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    testing::internal::CaptureStdout();
+        EXPECT_EQ(readFile(screen->docpath()), old);
+        EXPECT_EQ(screen->editorView()->textView()->text().size(), size) << "the editor keeps its text";
+        const std::string expectedStart = "保存文件失败！file =  " + screen->docpath().toStdString() + " , err =  ";
+        EXPECT_EQ(log.substr(0, expectedStart.size()), expectedStart);
+        QDir folder(shown.folder.path());
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"atomic.py"}) << "no temporary file left";
+    }
     screen->saveFile();
-    const std::string log = testing::internal::GetCapturedStdout();
-    setrlimit(RLIMIT_FSIZE, &saved);
-
-    EXPECT_EQ(readFile(screen->docpath()), old);
-    EXPECT_EQ(screen->editorView()->textView()->text().size(), 200000) << "the editor keeps its text";
-    const std::string expectedStart = "保存文件失败！file =  " + screen->docpath().toStdString() + " , err =  ";
-    EXPECT_EQ(log.substr(0, expectedStart.size()), expectedStart);
-    QDir folder(shown.folder.path());
-    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{"atomic.py"}) << "no temporary file left";
-
-    screen->saveFile();
-    EXPECT_EQ(readFile(screen->docpath()).size(), 200000);
+    EXPECT_EQ(readFile(screen->docpath()).size(), 40000);
 }

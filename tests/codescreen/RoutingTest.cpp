@@ -24,7 +24,7 @@ void fromPythonThread(Call call)
 
 QColor foregroundAtEnd(PyCodeView* screen)
 {
-    kit::TextView* text = screen->consoleView()->textView();
+    ConsoleTextView* text = screen->consoleView()->textView();
     const qsizetype last = text->text().endsWith('\n') ? text->length() - 2 : text->length() - 1;
     return text->displayedFormatAt(last).foreground().color();
 }

@@ -138,3 +138,48 @@ TEST_F(CodeScreenRun, FigureShowsInTheConsoleAtItsWidth)
     EXPECT_TRUE(eventually([&] { return bool(consoleText(screen).contains(QChar(0xFFFC))); }, 5000)) << consoleText(screen).toStdString();
     EXPECT_TRUE(consoleText(screen).contains("drawn"));
 }
+
+// A progress line rewritten with carriage returns stays one line under the text printed before it,
+// on standard output and on standard error alike.
+TEST_F(CodeScreenRun, ProgressLinesStayOneLineUnderTheTextBeforeThem)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"percentages on standard output",
+         "import sys, time\n"
+         "print('Start')\n"
+         "for i in range(0, 101, 10):\n"
+         "    sys.stdout.write('\\r%d%%' % i)\n"
+         "    sys.stdout.flush()\n"
+         "    time.sleep(0.01)\n"
+         "print()\n"
+         "print('done')\n",
+         "Start\n100%\ndone\n"},
+        {"a bar on standard error",
+         "import sys, time\n"
+         "print('before')\n"
+         "for i in range(11):\n"
+         "    sys.stderr.write('\\r|%-10s| %d/10' % ('#' * i, i))\n"
+         "    sys.stderr.flush()\n"
+         "    time.sleep(0.01)\n"
+         "sys.stderr.write('\\n')\n",
+         "before\n|##########| 10/10\n"},
+        {"several rewrites in one write, printed without a flush",
+         "print('Start')\n"
+         "print('\\r1\\r2\\r3', end='')\n"
+         "print('\\rlast')\n",
+         "Start\nlast\n"},
+    };
+    for (const Case& row : cases) {
+        ScreenWindow shown;
+        PyCodeView* screen = shown.create("progress.py", row.script);
+        tap(screen->runBarButtonItem());
+        ASSERT_TRUE(waitForRunToEnd(screen)) << row.name;
+        EXPECT_TRUE(eventually([&] { return consoleText(screen) == row.shown; }, 5000))
+            << row.name << ": " << consoleText(screen).toStdString();
+    }
+}

@@ -116,6 +116,22 @@ TEST(ConsoleOutput, FontSizeChangeAppliesToLaterOutputOnly)
     EXPECT_EQ(std::get<kit::Font>(*font).name(), "Menlo");
 }
 
+TEST(ConsoleOutput, StoredSizesOutsideEightToThirtyTwoAreDrawnClamped)
+{
+    auto& defaults = kit::UserDefaults::standard();
+    PyConsoleView console;
+    console.loadViewIfNeeded();
+    defaults.setInteger(100000, "fontSize2");
+    console.outInfo("a", plain);
+    defaults.setInteger(-3, "fontSize2");
+    console.outInfo("b", plain);
+    EXPECT_EQ(defaults.integerForKey("fontSize2"), -3);
+    defaults.removeObject("fontSize2");
+
+    EXPECT_EQ(pointSizeAt(console, 0), 32);
+    EXPECT_EQ(pointSizeAt(console, 1), 8);
+}
+
 TEST(ConsoleOutput, RewrittenTailTakesTheNewColourAndTheSnapshotKeepsItsOwn)
 {
     PyConsoleView console;
@@ -151,7 +167,7 @@ TEST(ConsoleOutput, TwoHundredThousandLinesInChunksArriveWholeAndInOrder)
     EXPECT_TRUE(shown == expected);
     EXPECT_EQ(shown.count(u'\n'), 200000);
     // Stored in paragraphs of many lines, so the document stays fast.
-    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleTextView::linesPerParagraph + 2);
+    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleStoredForm::linesPerBlock + 2);
 }
 
 TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
@@ -165,7 +181,7 @@ TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
         expected += QStringLiteral("%1\n").arg(i);
     }
     ASSERT_EQ(console.textView()->text(), expected);
-    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleTextView::linesPerParagraph + 2);
+    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleStoredForm::linesPerBlock + 2);
 
     // A progress line whose rewrites span more lines than a paragraph holds.
     QString progress;

@@ -34,7 +34,7 @@ TEST(ConsoleScreen, PaneHasMaximiseAndCloseButtonsAndTheConsoleTitle)
     EXPECT_EQ(item->rightBarButtonItems().size(), 1);
     EXPECT_EQ(console->title(), kit::localizedString("code_console", "控制台"));
     EXPECT_NE(console->title(), "code_console"); // the bundle's table has it
-    EXPECT_FALSE(console->textView()->isEditable());
+    EXPECT_TRUE(console->textView()->isReadOnly());
     EXPECT_EQ(console->textView()->geometry(), console->safeAreaLayoutFrame());
 }
 

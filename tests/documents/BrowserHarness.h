@@ -3,6 +3,8 @@
 // user does, and readers for what the screen and the disk show.
 #include "DocumentRowTap.h"
 #include "Doc/DocumentTableView.h"
+#include "Doc/FirstLaunchWait.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
@@ -62,6 +64,8 @@ struct Browser {
     explicit Browser(const QString& path = {})
     {
         kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+        // Not the first launch: the browser lists its folder at once.
+        kit::UserDefaults::standard().setString(FirstLaunchWait::launchedKey, FirstLaunchWait::launchedKey);
         folder = path.isEmpty() ? scratch.path() + QStringLiteral("/folder") : path;
         QDir().mkpath(folder);
         browser = new DocumentTableView;

@@ -4,10 +4,14 @@
 #include "LocalTestServer.h"
 #include "WebTestSupport.h"
 
+#include "Doc/NoPreviewPage.h"
 #include "Doc/PyWebView.h"
+#include "Platform/UI/OpenURL.h"
 #include "Platform/Web/WebPage.h"
+#include "Util/FileDocUtils.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -135,4 +139,60 @@ TEST(Preview, BackButtonClosesThePreview)
     ASSERT_NE(back->view(), nullptr);
     QTest::mouseClick(back->view(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.opener->presentedViewController() == nullptr; }, 10000));
+}
+
+// Office documents and large binary files: the preview says it cannot show them, names the file with
+// its size and hands it to the default application.
+TEST(Preview, AFileTheWebViewCannotShowOffersTheDefaultApplication)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"report.docx", QByteArray("PK\x03\x04", 4) + QByteArray(300, '\x01')},
+        {"budget.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
+        {"model.bin", QByteArray(1048577, '\x07')},
+    };
+    QList<QUrl> opened;
+    bool accepts = false;
+    kit::setURLHandler("file", [&](const QUrl& url) {
+        opened << url;
+        return accepts;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Browser b;
+        const QString path = b.folder + "/" + c.name;
+        writeFile(path, c.bytes);
+        b.relist();
+        b.tapRow(c.name);
+        auto* container = qobject_cast<kit::NavigationController*>(b.waitForPresented());
+        ASSERT_NE(container, nullptr);
+        auto* preview = qobject_cast<PyWebView*>(container->topViewController());
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return preview->noPreviewPage() && preview->noPreviewPage()->isVisible(); }));
+        NoPreviewPage* page = preview->noPreviewPage();
+        EXPECT_FALSE(preview->webView()->isVisible());
+        EXPECT_EQ(page->geometry(), preview->safeAreaLayoutFrame());
+        QStringList texts;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->isVisible())
+                texts << label->text();
+        }
+        EXPECT_EQ(texts, (QStringList{text("preview_cannot"), c.name, FileDocUtils::getSize(c.bytes.size())}));
+
+        // Nothing takes it: the page says so; then the default application does.
+        opened.clear();
+        accepts = false;
+        QTest::mouseClick(page->openButton(), Qt::LeftButton);
+        EXPECT_TRUE(page->noteLabel()->isVisible());
+        EXPECT_TRUE(page->noteLabel()->text().contains(c.name));
+        accepts = true;
+        QTest::mouseClick(page->openButton(), Qt::LeftButton);
+        EXPECT_FALSE(page->noteLabel()->isVisible());
+        EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
+        container->dismiss(false);
+        EXPECT_TRUE(b.waitUntilNothingPresented());
+    }
+    kit::setURLHandler("file", {});
 }

@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"SlashMakesNestedFolders", "code_new_dir", "x/y", "x/y", true},
                       CreateCase{"EmptyFieldGivesTheDefaultScript", "code_new_file", "", "Untitled1.py", false},
                       CreateCase{"NoExtensionIsAdded", "code_new_file", "notes", "notes", false},
-                      CreateCase{"NonAsciiName", "code_new_file", "数据 é.py", "数据 é.py", false}),
+                      CreateCase{"NonAsciiName", "code_new_file", "数据 é.py", "数据 é.py", false},
+                      CreateCase{"LeadingDashAndInnerBlanks", "code_new_file", "-v my file..py", "-v my file..py", false},
+                      CreateCase{"DotsInsideAFolderName", "code_new_dir", "a..b/.c", "a..b/.c", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Prompts, NewFileOverAFolderShowsTheExistsNoticeWithTheFileWord)
@@ -251,6 +253,24 @@ TEST(Prompts, DeletingALinkLeavesWhatItLeadsTo)
     EXPECT_EQ(readFile(target + "/precious.py"), "p");
 }
 
+TEST(Prompts, DeletingAnItemThatIsAlreadyGoneShowsANotice)
+{
+    Browser b;
+    writeFile(b.folder + "/a.py", "a");
+    b.relist();
+    AlertUtils::AlertDeleteFile(b.browser, false, "a.py");
+    kit::AlertController* question = b.waitForAlert();
+    ASSERT_NE(question, nullptr);
+    QFile::remove(b.folder + "/a.py"); // another program removes it meanwhile
+    b.tapAlertButton(question, text("code_ok"));
+    kit::AlertController* notice = b.waitForAlert();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title(), text("code_tip"));
+    EXPECT_EQ(notice->message(), QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message()));
+    ASSERT_EQ(notice->actions().size(), 1);
+    b.tapAlertButton(notice, text("code_ok"));
+}
+
 TEST(Prompts, CancelledDeleteKeepsTheFile)
 {
     Browser b;
@@ -288,3 +308,57 @@ TEST(Prompts, RenamingAFolderKeepsItsContentAndOntoATakenNameShowsTheFolderWord)
     QTRY_COMPARE(b.rowNames(), (QStringList{"lesson 2 é", "taken"}));
     EXPECT_EQ(readFile(b.folder + "/lesson 2 é/step.py"), "step\n");
 }
+
+// A typed name that would leave the folder, or is no name at all, is refused with a notice.
+struct RefusedNameCase {
+    const char* name;
+    const char* prompt; // "code_new_dir", "code_new_file" or "rename"
+    QString typed;
+};
+
+class RefusedNames : public ::testing::TestWithParam<RefusedNameCase> {};
+
+TEST_P(RefusedNames, ShowTheNoticeAndChangeNothing)
+{
+    const RefusedNameCase c = GetParam();
+    Browser b;
+    writeFile(b.folder + "/a.py", "a\n");
+    b.relist();
+    if (QByteArray(c.prompt) == "rename") {
+        const QList<QPushButton*> buttons = b.swipeRow("a.py");
+        ASSERT_EQ(buttons.size(), 2);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+    } else
+        b.chooseFromAddMenu(text(c.prompt));
+    kit::AlertController* prompt = b.waitForAlert();
+    ASSERT_NE(prompt, nullptr);
+    if (c.typed.contains(QChar(0))) // no key types a NUL; it comes pasted
+        prompt->textFields().first()->setText(c.typed);
+    else
+        Browser::typeInto(prompt, c.typed, true);
+    ASSERT_EQ(prompt->textFields().first()->text(), c.typed);
+    b.tapAlertButton(prompt, text("code_ok"));
+    kit::AlertController* notice = b.waitForAlert();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title(), text("code_tip"));
+    EXPECT_EQ(notice->message(), text("code_invalid_name"));
+    ASSERT_EQ(notice->actions().size(), 1);
+    b.tapAlertButton(notice, text("code_ok"));
+    EXPECT_EQ(namesIn(b.folder), QStringList{"a.py"});
+    EXPECT_EQ(namesIn(b.scratch.path()), QStringList{"folder"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedNames,
+    ::testing::Values(RefusedNameCase{"NewFileUp", "code_new_file", "../x.py"},
+                      RefusedNameCase{"NewFileWithSlash", "code_new_file", "sub/x.py"},
+                      RefusedNameCase{"NewFileDot", "code_new_file", "."},
+                      RefusedNameCase{"NewFileDotDot", "code_new_file", ".."},
+                      RefusedNameCase{"NewFileNul", "code_new_file", QString("x") + QChar(0) + "y.py"},
+                      RefusedNameCase{"NewFolderUp", "code_new_dir", "../out"},
+                      RefusedNameCase{"NewFolderUpInside", "code_new_dir", "a/../../out"},
+                      RefusedNameCase{"RenameUp", "rename", "../moved.py"},
+                      RefusedNameCase{"RenameIntoSub", "rename", "sub/a.py"},
+                      RefusedNameCase{"RenameDotDot", "rename", ".."},
+                      RefusedNameCase{"RenameNul", "rename", QString("a") + QChar(0) + ".py"}),
+    [](const auto& info) { return std::string(info.param.name); });

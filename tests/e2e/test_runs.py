@@ -62,6 +62,36 @@ def test_stop_ends_an_endless_loop(runner, write):
     assert "Traceback" not in result.text("print_error:hash:")
 
 
+def test_stop_inside_finalisers_and_weakref_callbacks_shows_only_the_stopped_line(runner, write):
+    # Nearly all the time goes to finalisers, so the stop strikes one of them.
+    result = runner(write("finalisers.py", textwrap.dedent("""
+        import weakref
+
+        def busy():
+            total = 0
+            for i in range(20000):
+                total += i
+
+        class Dying:
+            def __del__(self):
+                busy()
+
+        class Watched:
+            pass
+
+        print("spinning", flush=True)
+        while True:
+            Dying()
+            watched = Watched()
+            ref = weakref.ref(watched, lambda _: busy())
+            del watched
+    """)), "--stop-after", "1")
+    assert result.returncode == 0, result.stderr
+    assert result.text("print_error:hash:") == ""
+    assert result.text("print_warning:hash:") == "Script stopped\n"
+    assert result.statuses() == [True, False]
+
+
 def test_cwd_name_argv_and_sys_exit(runner, write):
     path = write("sub dir/where.py", textwrap.dedent("""
         import os, sys

@@ -37,4 +37,4 @@ def suggestions(result):
 def test_completion_of_import_and_builtin(runner, write):
     path = write("edit.py", "")
     assert suggestions(runner(path, "--complete", "import o"))["os"] == ("s", "module")
-    assert suggestions(runner(path, "--complete", "x = '''a\\b'''\npri"))["print"] == ("nt", "function")
+    assert suggestions(runner(path, "--complete", "x = '''a\\b'''\npri"))["print"] == ("nt()", "function")

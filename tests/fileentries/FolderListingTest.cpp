@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Readable failure messages.
@@ -194,15 +195,27 @@ TEST_F(FolderListingTest, LinksAreFollowedForTheKindButNotForTheAttributes)
 
 TEST_F(FolderListingTest, AFolderThatCannotBeReadCountsZero)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root";
     makeFolder("locked");
     makeFile("locked/a.py");
     ASSERT_TRUE(QFile::setPermissions(path("locked"), QFileDevice::Permissions()));
-    const QList<DirInfo> entries = FileDocUtils::getDir(m_dir.path());
+    // Root reads every folder, so the listing is made by a child that runs as an ordinary user when
+    // the test runs as root; it reports through its exit status.
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(3);
+        const QList<DirInfo> entries = FileDocUtils::getDir(m_dir.path());
+        _exit(entries.size() == 1 && entries[0].size == QLatin1String("0") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].size, "0");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the folder did not count 0; 3: could not become an ordinary user";
 }
 
 TEST(DirInfoRecord, FieldsAreVisibleAsPropertiesOfTheSameName)

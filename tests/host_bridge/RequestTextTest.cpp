@@ -28,32 +28,54 @@ TEST(RequestTexts, AreTheExactSourcesThePythonSideExpects)
          "from ferncliff.Completion import suggestForCode;source = '''import o''';suggestForCode(8, source, "
          "'/d/a.py' )"},
         {PyRequests::completion("x = 1\ny", "/d/a.py", -1),
-         "from ferncliff.Completion import suggestForCode;source = '''x = 1\ny''';suggestForCode(-1, source, "
+         "from ferncliff.Completion import suggestForCode;source = '''x = 1\\ny''';suggestForCode(-1, source, "
          "'/d/a.py' )"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.request, c.expected);
 }
 
-// The quoted text inside the request's literal reads back in Python as the very text.
+// The code points of a text, as a Python list.
+std::string codePoints(const QString& text)
+{
+    QStringList points;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            points << QString::number(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            ++i;
+        } else
+            points << QString::number(text[i].unicode());
+    }
+    return ("[" + points.join(", ") + "]").toStdString();
+}
+
+// Python source that compiles the text, handed over as the hex digits of its UTF-8 form.
+std::string compiles(const QString& source)
+{
+    return "compile(bytes.fromhex('" + source.toUtf8().toHex().toStdString() + "').decode(), '<request>', 'exec')\n";
+}
+
+// The quoted text inside each request's literal reads back in Python as the very text, whatever
+// characters it holds, and every request is one line that compiles.
 TEST(RequestTexts, QuotedTextsReachPythonUnchanged)
 {
     const QString texts[] = {"it's", "ends with \\", "'''triple''' and \\' mixed", "line\nbreak", "tab\tand é",
-                             "\\\\'", "'"};
+                             "\\\\'", "'", "two\nlines\r\nand a return\r", QString("nul") + QChar(0) + "byte",
+                             "bell\a esc\x1b del\x7f ff\f vt\v", QString::fromUtf16(u"nel\u0085 sep\u2028 par\u2029"),
+                             QString("lone ") + QChar(0xD800) + " and " + QChar(0xDC80) + " last" + QChar(0xDBFF),
+                             QString::fromUtf16(u"pair \U0001F600 kept"), "\\n is no break", "ends with a quote'"};
     for (const QString& text : texts) {
-        const QString request = PyRequests::completion(text, "/d/o'k.py", 1);
-        // Take the two assignments of the request and check what they give.
-        const QString code = request.section(';', 1, 1) + "\npath = '" + PyRequests::quoted("/d/o'k.py") + "'\n"
-            + "assert source == " + "bytes.fromhex('" + text.toUtf8().toHex() + "').decode(), repr(source)\n"
-            + "assert path == \"/d/o'k.py\", path\n";
-        EXPECT_EQ(runPythonOnThread(code.toStdString()), "ok") << text.toStdString();
-        // The answer's literal is single-quoted on one line: the input bar gives no line breaks.
-        if (text.contains('\n'))
-            continue;
-        const QString answer = PyRequests::answer(text, 1);
-        const QString literal = answer.mid(answer.indexOf("('") + 1, answer.lastIndexOf("',") - answer.indexOf("('"));
-        const QString check = "assert " + literal + " == bytes.fromhex('" + text.toUtf8().toHex() + "').decode()\n";
-        EXPECT_EQ(runPythonOnThread(check.toStdString()), "ok") << text.toStdString();
+        SCOPED_TRACE(codePoints(text));
+        std::string code;
+        for (const QString& request : {PyRequests::run(text, 1), PyRequests::answer(text, 1),
+                                       PyRequests::completion(text, text, 1), PyRequests::toolCommand("black", text, 1)}) {
+            EXPECT_FALSE(request.contains('\n') || request.contains('\r')) << request.toStdString();
+            code += compiles(request);
+        }
+        const std::string quoted = PyRequests::quoted(text).toStdString();
+        code += "for value in ('" + quoted + "', '''" + quoted + "'''):\n"
+            + "    assert [ord(c) for c in value] == " + codePoints(text) + ", [ord(c) for c in value]\n";
+        EXPECT_EQ(runPythonOnThread(code), "ok");
     }
 }
 

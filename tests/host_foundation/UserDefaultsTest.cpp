@@ -1,4 +1,5 @@
 #include "Platform/Foundation/UserDefaults.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -124,6 +125,28 @@ TEST(UserDefaults, WritesFromManyThreadsAreAllKept)
             ASSERT_EQ(reread.integerForKey(QString("k%1_%2").arg(t).arg(i)), i);
     // No temporary files of the atomic writes are left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"UserDefaults.json"});
+}
+
+TEST(UserDefaults, AFullDiskKeepsTheOldSettingsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("UserDefaults.json");
+    {
+        kit::UserDefaults defaults(path);
+        defaults.setInteger(3, "theme");
+    }
+    const QByteArray old = readFile(path);
+    ASSERT_FALSE(old.isEmpty());
+    {
+        kit::UserDefaults defaults(path);
+        FileSizeLimit full(old.size() + 8);
+        defaults.setString(QString(200, QLatin1Char('x')), "fontName");
+        EXPECT_FALSE(defaults.synchronize()) << "the change is not on disk";
+    }
+    EXPECT_EQ(readFile(path), old);
+    kit::UserDefaults reread(path);
+    EXPECT_EQ(reread.integerForKey("theme"), 3) << "no setting is lost";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"UserDefaults.json"});
 }
 
 } // namespace

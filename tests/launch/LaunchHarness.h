@@ -4,8 +4,10 @@
 #include "BrowserHarness.h"
 
 #include "Doc/PyCodeView.h"
+#include "Doc/FirstLaunchWait.h"
 #include "Main/AppDelegate.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Set/PyNavThemeView.h"
 
@@ -50,10 +52,12 @@ inline void emptyFolder(const QString& folder)
 }
 
 // Removes what earlier launches left: the content of the documents and temporary folders, and the
-// iCloud documents folder. The app home's folders themselves stay, as on a device.
+// iCloud documents folder. The app home's folders themselves stay, as on a device. The app counts as
+// launched before, so the browser lists at once (firstLaunch() undoes that).
 inline void freshHome()
 {
     kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+    kit::UserDefaults::standard().setString(FirstLaunchWait::launchedKey, FirstLaunchWait::launchedKey);
     emptyFolder(documents());
     emptyFolder(temporary());
     emptyFolder(iCloudContainer());

@@ -5,6 +5,7 @@ import queue
 import subprocess
 import sys
 import threading
+import unicodedata
 
 import pytest
 
@@ -13,7 +14,19 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 
 
 def quoted(text):
-    return text.replace("\\", "\\\\").replace("'", "\\'")
+    out = []
+    for ch in text:
+        if ch in "\\'":
+            out.append("\\" + ch)
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "\r":
+            out.append("\\r")
+        elif ch != "\t" and unicodedata.category(ch) in ("Cc", "Cs", "Zl", "Zp"):
+            out.append(("\\x%02x" if ord(ch) <= 0xFF else "\\u%04x") % ord(ch))
+        else:
+            out.append(ch)
+    return "".join(out)
 
 
 def run_request(path, screen):
@@ -111,3 +124,34 @@ def test_stop_request_and_completion_request(loop, tmp_path):
     call = loop.until("suggestForCode:suggestions:completions:typenames:")[-1]
     screen, names, completions, kinds = call["args"]
     assert screen == 8 and ("os", "s", "module") in zip(names, completions, kinds)
+
+
+def errors(calls, screen):
+    return [c["args"][0] for c in calls if c["selector"] == "print_error:hash:" and c["args"][1] == screen]
+
+
+def test_a_request_that_does_not_compile_gets_an_error_line_and_stopped(loop, tmp_path):
+    loop.send("import ferncliff.Console as c; s = c.run_script('/a\nb.py',5)")  # a raw line break
+    calls = loop.until("setScriptStatus:status:", [5, False])
+    assert len(errors(calls, 5)) == 1 and "SyntaxError" in errors(calls, 5)[0]
+
+    # A broken answer to a waiting input() stops that run rather than leave it waiting.
+    path = tmp_path / "ask.py"
+    path.write_text("input('? ')\nprint('not reached')\n")
+    loop.send(run_request(str(path), -6))
+    loop.until("showAlert:prompt:", [-6, "? "])
+    loop.send("import ferncliff.Console as c;s=c.thread_message('a\nb',-6)")
+    calls = loop.until("setScriptStatus:status:", [-6, False])
+    assert "SyntaxError" in errors(calls, -6)[0]
+    assert "not reached" not in info(calls)
+
+
+def test_answers_with_any_character_arrive_unchanged(loop, tmp_path):
+    path = tmp_path / "echo.py"
+    path.write_text("print(ascii(input()))\n")
+    answer = "two\nlines\r and nul\x00 lone\udc80 bell\x07 sep\u2028 \\ ' \U0001F600"
+    loop.send(run_request(str(path), 9))
+    loop.until("showAlert:prompt:", [9, None])
+    loop.send(answer_request(answer, 9))
+    calls = loop.until("setScriptStatus:status:", [9, False])
+    assert info(calls).endswith(ascii(answer) + "\n")

@@ -16,6 +16,12 @@ from ferncliff.output import ERROR, IMAGE, INFO, WARNING, OutputSink, merge
     ([b"\xc3", b"\xa9!"], [(INFO, "\u00e9!")]),       # one character split over two chunks
     (["bad \ud800\n"], [(ERROR, "bad \\ud800\n")]),  # a lone surrogate cannot cross the bridge
     ([b"", ""], []),
+    # a lone carriage return begins a call: what was written before it never shares that call
+    ([b"Start\n\r0%", b"\r50%\r100%\n", b"done\n"],
+     [(INFO, "Start\n"), (INFO, "\r0%"), (INFO, "\r50%"), (INFO, "\r100%\ndone\n")]),
+    (["before\n", "\r|#  |", "\r|## |\n"], [(ERROR, "before\n"), (ERROR, "\r|#  |"), (ERROR, "\r|## |\n")]),
+    ([b"50%\r", b"\n", b"a\r\nb\r\n"], [(INFO, "50%\r\na\r\nb\r\n")]),  # CR LF pairs are line breaks
+    ([b"x", "\r1", b"y"], [(INFO, "x"), (ERROR, "\r1"), (INFO, "y")]),
 ])
 def test_merge_keeps_order_and_joins_neighbours(items, calls):
     assert merge(items) == calls

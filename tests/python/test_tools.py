@@ -2,7 +2,10 @@ import os
 
 import pytest
 
+import threading
+
 import ferncliff.Command as command
+import ferncliff.Completion as completion
 from ferncliff.Completion import complete, suggestForCode
 from conftest import stopped, texts
 
@@ -16,9 +19,10 @@ def candidates(source):
 
 @pytest.mark.parametrize("source, name, completion, kind", [
     ("import o", "os", "s", "module"),
-    ("pri", "print", "nt", "function"),
-    ("x = 1\nx.bit_l", "bit_length", "ength", "function"),
-    ("def f():\n    '''doc with ''' + \"\\\\\"\n    return 1\nf", "f", "", "function"),
+    ("pri", "print", "nt()", "function"),
+    ("x = 1\nx.bit_l", "bit_length", "ength()", "function"),
+    ("def f():\n    '''doc with ''' + \"\\\\\"\n    return 1\nf", "f", "()", "function"),
+    ("class Path: pass\nPa", "Path", "th", "class"),
 ])
 def test_completion_offers_name_rest_and_kind(source, name, completion, kind):
     assert candidates(source)[name] == (completion, kind)
@@ -37,6 +41,28 @@ def test_completion_request_answers_the_screen(bridge_calls):
     (screen, names, completions, kinds), = [a for s, a in calls if s.startswith("suggestForCode")]
     assert screen == SCREEN and "os" in names
     assert completions[names.index("os")] == "s" and kinds[names.index("os")] == "module"
+
+
+def test_jedi_that_takes_too_long_gives_empty_answers_until_it_ends(monkeypatch):
+    release = threading.Event()
+    monkeypatch.setattr(completion, "TIMEOUT", 0.2)
+    monkeypatch.setattr(completion, "complete", lambda source, path=None: release.wait() and (["x"], ["x"], ["k"]))
+    assert completion.complete_in_time("pri") == ([], [], [])
+    # While that call still runs, no second one piles up behind it.
+    assert completion.complete_in_time("pri") == ([], [], [])
+    release.set()
+    completion._stuck.join(5)
+    assert completion.complete_in_time("pri") == (["x"], ["x"], ["k"])
+
+
+def test_a_failing_jedi_answers_the_screen_with_empty_lists(bridge_calls, monkeypatch):
+    def failing(*args, **kwargs):
+        raise RuntimeError("jedi broke")
+    monkeypatch.setattr("jedi.Script", failing)
+    suggestForCode(SCREEN, "pri", "/nowhere/a.py")
+    calls = bridge_calls.wait_for(
+        lambda calls: any(s == "suggestForCode:suggestions:completions:typenames:" for s, a in calls))
+    assert [a for s, a in calls if s.startswith("suggestForCode")] == [(SCREEN, [], [], [])]
 
 
 def tool(bridge_calls, word, path):

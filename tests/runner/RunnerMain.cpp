@@ -1,9 +1,10 @@
-// tidewell-run [--hash N] [--command WORD] [--complete SOURCE] [--stop-after SECONDS] [--timing] SCRIPT
+// tidewell-run [--hash N] [--command WORD] [--complete SOURCE] [--stop-after SECONDS] [--json-answers] [--timing] SCRIPT
 //
 // Starts the interpreter as the app does, with the built bundle, writes one request for SCRIPT into
 // the mailbox (a run; with --command the tool request with that word; with --complete the completion
 // request with SOURCE as the code before the caret), prints every screen-addressed bridge call as a
-// JSON line, answers each input() prompt with one line of standard input (an empty answer at its end),
+// JSON line, answers each input() prompt with one line of standard input (an empty answer at its end;
+// with --json-answers each line is a JSON string, so that an answer can hold any character),
 // writes the stop request SECONDS after the running report when asked, and exits 0 once the run or
 // tool reports stopped or, for --complete, once the suggestions arrive.
 #include "JsonBridgeTarget.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +35,14 @@ struct Options {
     std::optional<QString> completeSource;
     std::optional<double> stopAfterSeconds;
     bool timing = false;
+    bool jsonAnswers = false;
     QString script;
 };
 
 int usage(const char* message)
 {
     std::fprintf(stderr, "tidewell-run: %s\nusage: tidewell-run [--hash N] [--command WORD] [--complete SOURCE] "
-                         "[--stop-after SECONDS] [--timing] SCRIPT\n", message);
+                         "[--stop-after SECONDS] [--json-answers] [--timing] SCRIPT\n", message);
     return 2;
 }
 
@@ -60,6 +64,8 @@ std::optional<Options> parse(int argc, char** argv)
             options.stopAfterSeconds = QString::fromLocal8Bit(argv[++i]).toDouble(&ok);
         else if (argument == "--timing")
             options.timing = true;
+        else if (argument == "--json-answers")
+            options.jsonAnswers = true;
         else if (!argument.startsWith("--") && !haveScript) {
             options.script = QFileInfo(argument).absoluteFilePath();
             haveScript = true;
@@ -115,11 +121,14 @@ int main(int argc, char** argv)
     };
     observer.alert = [&](qint64 hash) {
         // The answer is read off the main thread, so that output keeps flowing while the test types.
-        kit::Dispatch::globalQueue().async([hash] {
+        const bool json = options->jsonAnswers;
+        kit::Dispatch::globalQueue().async([hash, json] {
             std::string line;
             if (!std::getline(std::cin, line))
                 line.clear();
-            const QString answer = QString::fromStdString(line);
+            const QString answer = json && !line.empty()
+                ? QJsonDocument::fromJson("[" + QByteArray::fromStdString(line) + "]").array().at(0).toString()
+                : QString::fromStdString(line);
             kit::Dispatch::mainQueue().async([answer, hash] { PyInterface::writeRequest(PyRequests::answer(answer, hash)); });
         });
     };

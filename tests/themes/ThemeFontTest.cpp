@@ -95,3 +95,18 @@ TEST_F(ThemeFontTest, ARecordMadeEarlierFollowsAChangedFontSetting)
     EXPECT_EQ(theme.font().pointSize(), 9);
     EXPECT_EQ(std::get<kit::Font>(theme.globalAttributes().at(0).second).pointSize(), 9);
 }
+
+TEST_F(ThemeFontTest, SizesOutsideEightToThirtyTwoAreDrawnClampedAndStoredAsTheyAre)
+{
+    const struct {
+        qint64 stored;
+        double drawn;
+    } cases[] = {{100000, 32}, {300, 32}, {33, 32}, {32, 32}, {8, 8}, {7, 8}, {0, 8}, {-5, 8}, {15, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        defaults().setInteger(c.stored, QStringLiteral("fontSize"));
+        EXPECT_EQ(ThemeFont().pointSize(), c.drawn);
+        EXPECT_EQ(ThemeFontSize(), c.stored);
+        EXPECT_EQ(defaults().value(QStringLiteral("fontSize")).toLongLong(), c.stored);
+    }
+}

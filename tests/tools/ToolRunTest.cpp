@@ -53,5 +53,27 @@ TEST(ToolRun, FormatAndConvertRewriteTheFileAndTheEditorReloadsIt)
             << screen->editorView()->textView()->text().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isClientRun(); }, toolTimeoutMs)) << "the tool's answer came";
         EXPECT_FALSE(QFileInfo::exists(screen->docpath() + QStringLiteral(".bak")));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(screen->navConsoleView()->view()->isHidden()) << "a tool that succeeds says nothing";
+        EXPECT_EQ(screen->consoleView()->textView()->text(), QString());
     }
+}
+
+TEST(ToolRun, AFormatThatFailsOpensTheConsoleWithItsError)
+{
+    ensureInterpreter();
+    ToolsWindow shown;
+    const QByteArray source = "print \"x\"\n";
+    PyCodeView* screen = shown.create(shown.path("python2.py"), source);
+    ASSERT_TRUE(screen->navConsoleView()->view()->isHidden());
+    PyNavView* container = shown.tapTools(screen);
+    ASSERT_NE(container, nullptr);
+    tapRow(qobject_cast<PyToolView*>(container->topViewController())->tableView(), 2);
+    ASSERT_TRUE(shown.waitNoPopover(screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isClientRun(); }, toolTimeoutMs)) << "the tool's answer came";
+    EXPECT_TRUE(eventually([&] { return screen->navConsoleView()->view()->isVisible(); }));
+    const QString console = screen->consoleView()->textView()->text();
+    EXPECT_TRUE(console.contains(QStringLiteral("python2.py"))) << console.toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("Cannot parse"))) << console.toStdString();
+    EXPECT_EQ(readFile(screen->docpath()), source);
 }

@@ -1,8 +1,13 @@
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/PresentationController.h"
+#include "Platform/UI/ShareSheet.h"
 #include "Platform/UI/Window.h"
 #include "Recording.h"
 
@@ -202,6 +207,69 @@ TEST(Presentation, EscapeClosesAPopover)
     QTest::keyClick(menu->view(), Qt::Key_Escape);
     QTRY_VERIFY(menu.isNull());
 }
+
+// Escape closes a dialog however the keyboard got there: the user was typing in the screen below.
+struct EscapeCase {
+    const char* name;
+    int windowWidth;
+    // Makes the dialog; `cancelled` is set when its cancel action runs.
+    std::function<ViewController*(Fixture&, bool& cancelled)> make;
+    bool cancels; // a cancel action is expected to run
+};
+
+class EscapeCloses : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeCloses, TheDialogOnTop)
+{
+    const EscapeCase c = GetParam();
+    Fixture f(c.windowWidth);
+    auto* typing = new QLineEdit(f.root->view());
+    typing->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    typing->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typing; }));
+
+    bool cancelled = false;
+    QPointer<ViewController> dialog = c.make(f, cancelled);
+    bool shown = false;
+    f.root->present(dialog, true, [&] { shown = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }));
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &f.window;
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })) << "closed and gone";
+    EXPECT_EQ(f.root->presentedViewController(), nullptr);
+    EXPECT_EQ(cancelled, c.cancels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentation, EscapeCloses, ::testing::Values(
+    EscapeCase{"Popover", 900, [](Fixture& f, bool&) -> ViewController* {
+        auto* menu = new NavigationController(new ViewController);
+        f.anchorAsPopover(menu);
+        return menu;
+    }, false},
+    EscapeCase{"Alert", 900, [](Fixture&, bool& cancelled) -> ViewController* {
+        auto* alert = new AlertController("Tip", "Delete?", AlertController::Style::Alert);
+        alert->addAction(AlertAction("OK", AlertAction::Style::Default));
+        alert->addAction(AlertAction("Cancel", AlertAction::Style::Cancel, [&cancelled](const AlertAction&) { cancelled = true; }));
+        return alert;
+    }, true},
+    EscapeCase{"ActionSheet", 400, [](Fixture&, bool& cancelled) -> ViewController* {
+        auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+        sheet->addAction(AlertAction("New file", AlertAction::Style::Default));
+        sheet->addAction(AlertAction("Cancel", AlertAction::Style::Cancel, [&cancelled](const AlertAction&) { cancelled = true; }));
+        return sheet;
+    }, true},
+    EscapeCase{"ShareSheetPopover", 900, [](Fixture& f, bool&) -> ViewController* {
+        auto* sheet = new ShareSheet({QUrl::fromLocalFile("/tmp/shared.py")});
+        f.anchorAsPopover(sheet);
+        return sheet;
+    }, false},
+    EscapeCase{"ShareSheetFullScreen", 400, [](Fixture& f, bool&) -> ViewController* {
+        auto* sheet = new ShareSheet({QUrl::fromLocalFile("/tmp/shared.py")});
+        f.anchorAsPopover(sheet);
+        return sheet;
+    }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Presentation, ScreensOnDisplayDisappearWithTheWindow)
 {

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -8,8 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/OpenURL.h"
 #include "Platform/UI/ShareSheet.h"
+#include "FileSizeLimit.h"
 #include "ServiceFixture.h"
 #include "TestFiles.h"
 
@@ -28,6 +31,7 @@ struct SharedFile {
 
     SharedFile()
     {
+        kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR); // the sheet's texts
         writeFile(path, "print('shared')\n");
         sheet = new ShareSheet({QUrl::fromLocalFile(path)});
         f.present(sheet);
@@ -104,6 +108,28 @@ TEST(ShareSheet, ACopyThatCannotBeWrittenIsToldAndTheSheetStays)
     EXPECT_FALSE(QFile::exists(s.dir.filePath("no-such-folder/copy.py")));
     EXPECT_EQ(s.f.screen->presentedViewController(), s.sheet.data());
 
+    QTest::mouseClick(s.sheet->cancelButton(), Qt::LeftButton);
+    s.expectClosed();
+}
+
+TEST(ShareSheet, ACopyThatDoesNotFitKeepsTheOldFileAndSaysSo)
+{
+    SharedFile s;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("copy.py");
+    writeFile(target, "old");
+    QTest::mouseClick(s.sheet->saveCopyButton(), Qt::LeftButton);
+    QFileDialog* dialog = s.sheet->saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    {
+        FileSizeLimit full(8); // the disk holds no more than 8 bytes of any file
+        emit dialog->fileSelected(target);
+    }
+    dialog->reject();
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"copy.py"});
+    EXPECT_TRUE(s.sheet->noteLabel()->isVisible());
+    EXPECT_TRUE(s.sheet->noteLabel()->text().startsWith("The copy was not saved"));
     QTest::mouseClick(s.sheet->cancelButton(), Qt::LeftButton);
     s.expectClosed();
 }

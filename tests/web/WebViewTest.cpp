@@ -194,3 +194,38 @@ TEST_F(RemotePageTest, ASlowLoadIsStoppedAtItsTimeout)
 }
 
 } // namespace
+
+TEST(WebViewFiles, AFileTheEngineCannotShowIsToldAndNotDownloaded)
+{
+    QTemporaryDir work;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool shown;
+    } cases[] = {
+        {"report.docx", QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x01'), false},
+        {"old.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0'), false},
+        {"table.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(200, '\x02'), false},
+        {"data.bin", QByteArray(2 << 20, '\x07'), false},
+        {"notes.txt", "plain words\n", true},
+    };
+    kit::WebView view;
+    view.resize(400, 300);
+    view.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = work.filePath(c.name);
+        writeFile(path, c.bytes);
+        QSignalSpy refused(&view, &kit::WebView::fileCannotBeShown);
+        QSignalSpy finished(&view, &kit::WebView::loadFinished);
+        view.loadFileURL(QUrl::fromLocalFile(path), QUrl::fromLocalFile(work.path()));
+        if (c.shown) {
+            EXPECT_TRUE(waitForLoad(finished));
+            EXPECT_TRUE(refused.isEmpty());
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 20000));
+            EXPECT_EQ(refused.size(), 1);
+            EXPECT_EQ(refused.first().first().toString(), path);
+        }
+    }
+}

@@ -13,18 +13,14 @@ public:
     // `root`: the folder served; `routesFile`: optional JSON of chosen replies (see testserver.py).
     explicit LocalTestServer(const QString& root, const QString& routesFile = {})
     {
-        QStringList args{QStringLiteral(TIDEWELL_SOURCE_DIR "/tools/testserver/testserver.py"),
-                         QStringLiteral("--root"), root};
+        QStringList args{QStringLiteral("--root"), root};
         if (!routesFile.isEmpty())
             args << QStringLiteral("--routes") << routesFile;
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"), args);
-        QDeadlineTimer deadline(20000);
-        while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(200);
-            readLines();
-        }
+        start(QStringLiteral(TIDEWELL_SOURCE_DIR "/tools/testserver/testserver.py"), args);
     }
+    // Another server script that speaks the same lines ("PORT <n>", "GET <path>") and ends when its
+    // standard input closes, such as the tutorial service.
+    LocalTestServer(const QString& script, const QStringList& arguments) { start(script, arguments); }
     ~LocalTestServer()
     {
         m_process.closeWriteChannel();
@@ -53,6 +49,17 @@ public:
     }
 
 private:
+    void start(const QString& script, const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
+        QDeadlineTimer deadline(20000);
+        while (m_port == 0 && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(200);
+            readLines();
+        }
+    }
+
     void readLines()
     {
         while (m_process.canReadLine()) {

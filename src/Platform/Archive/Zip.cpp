@@ -1,10 +1,11 @@
 #include "Platform/Archive/Zip.h"
+#include "Platform/Foundation/FileWriter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <functional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -83,28 +84,47 @@ std::optional<QString> relativeEntryPath(QString name)
     return kept.join(QLatin1Char('/'));
 }
 
-// Whether the relative link target `pointsTo`, taken from the folder `linkFolder` (relative to the
-// destination), names a place inside the destination.
-bool staysInside(const QString& linkFolder, const QString& pointsTo)
-{
-    if (pointsTo.isEmpty() || pointsTo.startsWith(QLatin1Char('/')))
-        return false;
-    qsizetype depth = 0;
-    const QString path = linkFolder == QLatin1String(".") ? pointsTo : linkFolder + QLatin1Char('/') + pointsTo;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (part == QLatin1String(".."))
-            --depth;
-        else if (part != QLatin1String("."))
-            ++depth;
-        if (depth < 0)
-            return false;
-    }
-    return true;
-}
-
 bool isInside(const QString& root, const QString& path)
 {
     return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+// Where the relative link target `pointsTo`, taken from the real folder `folder`, leads on the file
+// system as it is now (links made by earlier entries included), or nothing when that cannot be told:
+// each existing step is resolved, ".." goes up from the resolved place, and past the first step that
+// does not exist yet only plain names may follow (what such a name becomes later could turn a ".."
+// after it into a way out).
+std::optional<QString> resolvedLinkTarget(const QString& folder, const QString& pointsTo)
+{
+    if (pointsTo.isEmpty() || pointsTo.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    QString current = folder;
+    const QStringList parts = pointsTo.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            current = QFileInfo(current).path();
+            continue;
+        }
+        const QFileInfo next(current + QLatin1Char('/') + part);
+        if (next.exists()) {
+            current = next.canonicalFilePath();
+            continue;
+        }
+        if (next.isSymLink())
+            return std::nullopt; // a link that leads nowhere yet: where it will lead is not settled
+        QStringList rest;
+        for (qsizetype j = i; j < parts.size(); ++j) {
+            if (parts[j] == QLatin1String(".."))
+                return std::nullopt;
+            if (parts[j] != QLatin1String("."))
+                rest << parts[j];
+        }
+        return current + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+    }
+    return current;
 }
 
 // The Unix mode recorded for the entry, when the archive was made on Unix.
@@ -154,7 +174,7 @@ public:
                 return ZipError(QStringLiteral("%1 could not be replaced.").arg(quoted(name)));
         }
         if (mode && S_ISLNK(*mode))
-            return makeLink(index, name, relative, target);
+            return makeLink(index, name, relative);
         return writeFile(index, name, target, mode);
     }
 
@@ -185,7 +205,9 @@ private:
         return true;
     }
 
-    std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, QIODevice& out)
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+
+    std::optional<ZipError> readWhole(zip_uint64_t index, const QString& name, const Sink& out)
     {
         EntryFile entry(zip_fopen_index(m_archive, index, 0));
         if (!entry)
@@ -197,7 +219,7 @@ private:
                 return ZipError(entryErrorText(name, zip_error_code_zip(zip_file_get_error(entry.get()))));
             if (count == 0)
                 return std::nullopt;
-            if (out.write(buffer, count) != count)
+            if (!out(buffer, count))
                 return ZipError(QStringLiteral("%1 could not be written.").arg(quoted(name)));
         }
     }
@@ -205,11 +227,13 @@ private:
     std::optional<ZipError> writeFile(zip_uint64_t index, const QString& name, const QString& target,
                                       std::optional<mode_t> mode)
     {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
+        FileWriter file(target);
+        if (!file.open())
             return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
-        if (auto error = readWhole(index, name, file)) {
-            file.cancelWriting();
+        if (auto error = readWhole(index, name, [&file](const char* data, qint64 size) { return file.write(data, size); })) {
+            file.cancel();
+            if (!file.errorString().isEmpty())
+                return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
             return error;
         }
         if (!file.commit())
@@ -218,18 +242,22 @@ private:
         return std::nullopt;
     }
 
-    // A link is made only when its target, taken from the link's own folder, stays inside the root.
-    std::optional<ZipError> makeLink(zip_uint64_t index, const QString& name, const QString& relative,
-                                     const QString& target)
+    // A link is made only when its target, resolved against what is on disk now, lies inside the root.
+    // It is written as the path from its folder to that resolved place, so that it keeps leading there
+    // whatever later entries make of the steps on its original way.
+    std::optional<ZipError> makeLink(zip_uint64_t index, const QString& name, const QString& relative)
     {
         QBuffer linkText;
         linkText.open(QIODevice::WriteOnly);
-        if (auto error = readWhole(index, name, linkText))
+        if (auto error = readWhole(index, name, [&linkText](const char* data, qint64 size) { return linkText.write(data, size) == size; }))
             return error;
-        const QString pointsTo = QString::fromUtf8(linkText.data());
-        if (!staysInside(QFileInfo(relative).path(), pointsTo))
+        const QFileInfo location(m_root + QLatin1Char('/') + relative);
+        const QString folder = QFileInfo(location.path()).canonicalFilePath();
+        const std::optional<QString> leadsTo = resolvedLinkTarget(folder, QString::fromUtf8(linkText.data()));
+        if (folder.isEmpty() || !leadsTo || !isInside(m_root, *leadsTo))
             return std::nullopt; // a link out of the folder is left out
-        if (!QFile::link(pointsTo, target))
+        const QString text = QDir(folder).relativeFilePath(*leadsTo);
+        if (!QFile::link(text.isEmpty() ? QStringLiteral(".") : text, folder + QLatin1Char('/') + location.fileName()))
             return ZipError(QStringLiteral("The link %1 could not be made.").arg(quoted(name)));
         return std::nullopt;
     }

@@ -21,8 +21,9 @@ public:
     // With `overwrite` off an existing file stays unchanged; with it on it is replaced. `password` opens
     // encrypted entries (empty: none). Nothing is ever written outside `destination`: an archive with an
     // entry that climbs out ("../x") is refused before anything is written, an absolute entry name
-    // ("/etc/x") is unpacked inside the folder, and a symbolic link entry is made only when it points
-    // inside the folder. Returns nothing on success, else the error.
+    // ("/etc/x") is unpacked inside the folder, and a symbolic link entry is made only when its target,
+    // resolved against the folder as unpacked so far (earlier links included), lies inside the folder.
+    // Returns nothing on success, else the error.
     static std::optional<ZipError> unzipFile(const QString& archivePath, const QString& destination,
                                              bool overwrite, const QString& password = {});
 };

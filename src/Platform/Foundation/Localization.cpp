@@ -1,5 +1,8 @@
 #include "Platform/Foundation/Localization.h"
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtDebug>
 #include "Platform/Foundation/Bundle.h"
 
@@ -174,6 +177,24 @@ QString Localization::string(const QString& key) const
 QString localizedString(const QString& key, const QString& /*comment*/)
 {
     return Localization::main().string(key);
+}
+
+void installQtTranslations()
+{
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = true;
+    const QLocale language(Localization::main().language());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt" gathers Qt's base module with the others that have texts; the web engine has its own.
+    for (const QString& catalog : {QStringLiteral("qt"), QStringLiteral("qtwebengine")}) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(language, catalog, QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 } // namespace kit

@@ -50,4 +50,8 @@ private:
 // shown.
 QString localizedString(const QString& key, const QString& comment = {});
 
+// Loads Qt's own translations (its menus, dialogs and buttons) for the language of the main bundle's
+// table, so that they speak the app's language. Once the application object exists; once is enough.
+void installQtTranslations();
+
 } // namespace kit

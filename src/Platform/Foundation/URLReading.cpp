@@ -12,19 +12,23 @@ constexpr long kConnectTimeoutSeconds = 30;
 // A transfer slower than one byte per second for this long is given up.
 constexpr long kStallSeconds = 60;
 constexpr long kMaxRedirects = 10;
-constexpr curl_off_t kMaxBodyBytes = curl_off_t(1) << 30;
 
-size_t appendToBody(char* data, size_t size, size_t count, void* body)
+struct Body {
+    QByteArray bytes;
+    qint64 maxBytes;
+};
+
+size_t appendToBody(char* data, size_t size, size_t count, void* target)
 {
-    auto* bytes = static_cast<QByteArray*>(body);
+    auto* body = static_cast<Body*>(target);
     const size_t length = size * count;
-    if (qsizetype(bytes->size() + length) > qsizetype(kMaxBodyBytes))
+    if (qint64(body->bytes.size()) + qint64(length) > body->maxBytes)
         return 0; // aborts the transfer
-    bytes->append(data, qsizetype(length));
+    body->bytes.append(data, qsizetype(length));
     return length;
 }
 
-std::optional<QByteArray> readHttp(const QUrl& url)
+std::optional<QByteArray> readHttp(const QUrl& url, qint64 maxBytes)
 {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -32,7 +36,7 @@ std::optional<QByteArray> readHttp(const QUrl& url)
     CURL* curl = curl_easy_init();
     if (!curl)
         return std::nullopt;
-    QByteArray body;
+    Body body{{}, maxBytes};
     const QByteArray address = url.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -43,7 +47,7 @@ std::optional<QByteArray> readHttp(const QUrl& url)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBodyBytes);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // status >= 400 fails the transfer
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
@@ -52,36 +56,36 @@ std::optional<QByteArray> readHttp(const QUrl& url)
     curl_easy_cleanup(curl);
     if (result != CURLE_OK)
         return std::nullopt;
-    return body;
+    return std::move(body.bytes);
 }
 
-std::optional<QByteArray> readFile(const QUrl& url)
+std::optional<QByteArray> readFile(const QUrl& url, qint64 maxBytes)
 {
     if (!url.host().isEmpty() && url.host() != QLatin1String("localhost"))
         return std::nullopt;
     const QString path = url.toLocalFile();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile() || QFileInfo(path).size() > maxBytes)
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes)
         return std::nullopt;
     return bytes;
 }
 
 } // namespace
 
-std::optional<QByteArray> readURL(const QUrl& url)
+std::optional<QByteArray> readURL(const QUrl& url, qint64 maxBytes)
 {
     if (!url.isValid())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return readHttp(url);
+        return readHttp(url, maxBytes);
     if (scheme == QLatin1String("file"))
-        return readFile(url);
+        return readFile(url, maxBytes);
     return std::nullopt;
 }
 

@@ -9,7 +9,9 @@ namespace kit {
 // http and https go through libcurl (redirects followed, only to http and https); an HTTP status of
 // 400 or above, a refused or broken connection, or a transfer that stalls for a minute is a failure.
 // file: addresses read a local regular file. Any other scheme fails.
+// A body longer than `maxBytes` is a failure; the transfer stops once it grows past that.
 // Synchronous: it blocks the calling thread, so call it from a worker, never from the main thread.
-std::optional<QByteArray> readURL(const QUrl& url);
+constexpr qint64 kDefaultMaxBodyBytes = qint64(1) << 30;
+std::optional<QByteArray> readURL(const QUrl& url, qint64 maxBytes = kDefaultMaxBodyBytes);
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/FileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtDebug>
 #include <limits>
 
@@ -178,14 +178,10 @@ bool UserDefaults::writeLocked()
 {
     const QString& path = m_filePath;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "user defaults: cannot write" << path << file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson());
-    if (!file.commit()) {
-        qWarning() << "user defaults: cannot write" << path << file.errorString();
+    // A failed write leaves the old file as it was; the change stays in memory for synchronize().
+    if (const std::optional<QString> error =
+            replaceFile(path, QJsonDocument(QJsonObject::fromVariantMap(m_values)).toJson())) {
+        qWarning() << "user defaults: cannot write" << path << *error;
         return false;
     }
     m_dirty = false;

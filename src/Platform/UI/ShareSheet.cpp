@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include "OpenURL.h"
+#include "Platform/Foundation/FileWriter.h"
+#include "Platform/Foundation/Localization.h"
 #include "Pasteboard.h"
 
 namespace kit {
@@ -30,10 +32,10 @@ void ShareSheet::loadView()
     bold.setBold(true);
     name->setFont(bold);
     layout->addWidget(name);
-    m_copyPath = new QPushButton(tr("Copy Path"), view);
-    m_open = new QPushButton(tr("Open with Default Application"), view);
-    m_saveCopy = new QPushButton(tr("Save a Copy…"), view);
-    m_cancel = new QPushButton(tr("Cancel"), view);
+    m_copyPath = new QPushButton(localizedString("share_copy_path", "拷贝路径"), view);
+    m_open = new QPushButton(localizedString("share_open", "用默认应用打开"), view);
+    m_saveCopy = new QPushButton(localizedString("share_save_copy", "存储副本…"), view);
+    m_cancel = new QPushButton(localizedString("share_cancel", "取消"), view);
     for (QPushButton* button : {m_copyPath, m_open, m_saveCopy, m_cancel})
         layout->addWidget(button);
     m_note = new QLabel(view);
@@ -50,6 +52,16 @@ void ShareSheet::loadView()
     setView(view);
 }
 
+bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewIfLoaded() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        dismiss(true);
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
 void ShareSheet::copyPath()
 {
     QStringList paths;
@@ -59,13 +71,21 @@ void ShareSheet::copyPath()
     dismiss(true);
 }
 
+QString openWithDefaultApplication(const QUrl& item)
+{
+    if (openURL(item))
+        return {};
+    return localizedString("share_open_failed", "没有应用能打开“%1”。").arg(QFileInfo(item.toLocalFile()).fileName());
+}
+
 void ShareSheet::openItem()
 {
-    if (openURL(m_items.first())) {
+    const QString failure = openWithDefaultApplication(m_items.first());
+    if (failure.isEmpty()) {
         dismiss(true);
         return;
     }
-    m_note->setText(tr("No application could open “%1”.").arg(QFileInfo(firstPath()).fileName()));
+    m_note->setText(failure);
     m_note->show();
 }
 
@@ -74,7 +94,7 @@ void ShareSheet::askWhereToSave()
     if (m_saveDialog)
         return;
     const QFileInfo source(firstPath());
-    auto* dialog = new QFileDialog(view(), tr("Save a Copy"), QDir::homePath() + "/" + source.fileName());
+    auto* dialog = new QFileDialog(view(), localizedString("share_save_title", "存储副本"), QDir::homePath() + "/" + source.fileName());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -95,25 +115,27 @@ void ShareSheet::saveCopy(const QString& target)
     // so that a failed copy leaves the old file as it was.
     QString error;
     QFile in(source);
-    QSaveFile out(target);
+    FileWriter out(target);
     if (!in.open(QIODevice::ReadOnly))
         error = in.errorString();
-    else if (!out.open(QIODevice::WriteOnly))
+    else if (!out.open())
         error = out.errorString();
     while (error.isEmpty() && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             error = in.errorString();
-        else if (out.write(chunk) != chunk.size())
+        else if (!out.write(chunk))
             error = out.errorString();
     }
     if (error.isEmpty() && !out.commit())
         error = out.errorString();
+    if (!error.isEmpty())
+        out.cancel();
     if (error.isEmpty()) {
         dismiss(true);
         return;
     }
-    m_note->setText(tr("The copy was not saved: %1").arg(error));
+    m_note->setText(localizedString("share_save_failed", "副本没有存储：%1").arg(error));
     m_note->show();
 }
 

@@ -10,6 +10,10 @@ class QPushButton;
 
 namespace kit {
 
+// Hands `item` to the desktop's default application, as the share sheet's open button does. Empty
+// when an application took it; otherwise the text that tells the user none could open it.
+QString openWithDefaultApplication(const QUrl& item);
+
 // Offers a file to the rest of the desktop: copy its path to the clipboard, open it with the
 // desktop's default application, or save a copy elsewhere (a file dialog asks where). Each finished
 // choice closes the sheet; a failure is told in the sheet, which stays open. Present it as a popover
@@ -32,6 +36,8 @@ public:
 
 protected:
     void loadView() override;
+    // Escape closes the sheet, as Cancel does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString firstPath() const;

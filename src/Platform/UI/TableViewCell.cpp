@@ -216,11 +216,16 @@ bool TableViewCell::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QColor TableViewCell::fillColor() const
+{
+    const bool marked = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
+    return marked ? selectedBackground : m_background.toQColor();
+}
+
 void TableViewCell::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const bool marked = (m_selected || m_highlighted) && m_selectionStyle != SelectionStyle::None;
-    p.fillRect(rect(), marked ? selectedBackground : m_background.toQColor());
+    p.fillRect(rect(), fillColor());
 }
 
 } // namespace kit

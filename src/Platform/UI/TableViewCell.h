@@ -69,6 +69,8 @@ protected:
     // whenever they change. Subclasses may move things after calling this.
     virtual void layoutSubviews();
     void paintEvent(QPaintEvent* event) override;
+    // The colour the row is filled with now: the selection colour while selected or highlighted.
+    QColor fillColor() const;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,5 @@
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/TextFormats.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextViewImageHandler.h"
 #include <QAbstractTextDocumentLayout>
@@ -22,82 +23,6 @@
 namespace kit {
 
 namespace {
-
-// The view's own copy of each attribute set, so that attributes read back exactly as they were put in
-// (a Display P3 colour stays one; a font keeps the name it was asked by).
-constexpr int attributeSetProperty = QTextFormat::UserProperty + 1;
-
-std::vector<Attributes>& attributeSets()
-{
-    static std::vector<Attributes> sets;
-    return sets;
-}
-
-// A text that tells attribute sets apart, for finding a set again quickly.
-QString attributeSetKey(const Attributes& attributes)
-{
-    QString key;
-    for (const auto& [name, value] : attributes) {
-        key += QString::number(int(name)) + u':';
-        if (const Color* color = std::get_if<Color>(&value))
-            key += QStringLiteral("%1,%2,%3,%4,%5;").arg(int(color->space())).arg(color->red()).arg(color->green())
-                       .arg(color->blue()).arg(color->alpha());
-        else if (const Font* font = std::get_if<Font>(&value))
-            key += font->name() + u',' + QString::number(font->pointSize()) + u';';
-    }
-    return key;
-}
-
-int attributeSetIndex(const Attributes& attributes)
-{
-    static QHash<QString, int> indexes;
-    const QString key = attributeSetKey(attributes);
-    if (auto found = indexes.constFind(key); found != indexes.cend())
-        return found.value();
-    auto& sets = attributeSets();
-    sets.push_back(attributes);
-    indexes.insert(key, int(sets.size() - 1));
-    return int(sets.size() - 1);
-}
-
-QTextCharFormat formatFor(const Attributes& attributes)
-{
-    QTextCharFormat format;
-    if (attributes.empty())
-        return format;
-    if (auto* value = findAttribute(attributes, AttributeKey::ForegroundColor))
-        format.setForeground(std::get<Color>(*value).toQColor());
-    if (auto* value = findAttribute(attributes, AttributeKey::BackgroundColor))
-        format.setBackground(std::get<Color>(*value).toQColor());
-    if (auto* value = findAttribute(attributes, AttributeKey::Font))
-        format.setFont(std::get<Font>(*value).toQFont(), QTextCharFormat::FontPropertiesAll);
-    format.setProperty(attributeSetProperty, attributeSetIndex(attributes));
-    return format;
-}
-
-Attributes attributesOf(const QTextCharFormat& format)
-{
-    if (format.hasProperty(attributeSetProperty)) {
-        const int index = format.intProperty(attributeSetProperty);
-        if (index >= 0 && size_t(index) < attributeSets().size())
-            return attributeSets()[size_t(index)];
-    }
-    Attributes attributes;
-    const auto colorOf = [](const QBrush& brush) {
-        const QColor c = brush.color().toRgb();
-        return Color::srgb(c.redF(), c.greenF(), c.blueF(), c.alphaF());
-    };
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        attributes.emplace_back(AttributeKey::ForegroundColor, colorOf(format.foreground()));
-    if (format.hasProperty(QTextFormat::BackgroundBrush))
-        attributes.emplace_back(AttributeKey::BackgroundColor, colorOf(format.background()));
-    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize)) {
-        const QFont font = format.font();
-        if (auto named = Font::named(font.family(), font.pointSizeF()))
-            attributes.emplace_back(AttributeKey::Font, *named);
-    }
-    return attributes;
-}
 
 QString plainFromSelection(QString text)
 {
@@ -130,12 +55,6 @@ qsizetype wordCharacterAt(const QString& line, qsizetype start)
     if (first.isHighSurrogate() && start + 1 < line.size() && line.at(start + 1).isLowSurrogate())
         return isWordCodePoint(QChar::surrogateToUcs4(first, line.at(start + 1))) ? 2 : 0;
     return isWordCodePoint(first.unicode()) ? 1 : 0;
-}
-
-int nextImageNumber()
-{
-    static int number = 0;
-    return ++number;
 }
 
 } // namespace
@@ -828,8 +747,7 @@ AttributedString TextView::attributedText() const
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
             if (format.isImageFormat()) {
-                const QImage image = document()->resource(QTextDocument::ImageResource,
-                                                          QUrl(format.toImageFormat().name())).value<QImage>();
+                const QImage image = imageOf(document(), format);
                 for (int i = 0; i < fragment.length(); ++i)
                     result.append(AttributedString::attachment(image));
             } else {
@@ -854,11 +772,7 @@ static void insertAttributed(QTextDocument* document, QTextCursor& cursor, const
     qsizetype offset = 0;
     for (const AttributedString::Run& run : text.runs()) {
         if (run.image) {
-            const QUrl name(QStringLiteral("kit-image:%1").arg(nextImageNumber()));
-            document->addResource(QTextDocument::ImageResource, name, QVariant(*run.image));
-            QTextImageFormat format;
-            format.setName(name.toString());
-            cursor.insertImage(format);
+            insertImage(document, cursor, *run.image);
         } else {
             cursor.insertText(text.string().mid(offset, run.length), formatFor(run.attributes));
         }

@@ -1,14 +1,10 @@
 #include "Platform/UI/TextViewImageHandler.h"
+#include "Platform/UI/TextFormats.h"
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextImageFormat>
 
 namespace kit {
-
-static QImage imageOf(QTextDocument* document, const QTextFormat& format)
-{
-    return document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
-}
 
 QSizeF TextViewImageHandler::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
 {

@@ -6,6 +6,18 @@ namespace kit {
 void TextViewUndoManager::undo() { replay(m_undo, m_redo, true); }
 void TextViewUndoManager::redo() { replay(m_redo, m_undo, false); }
 
+void TextViewUndoManager::beginUndoGrouping()
+{
+    if (m_groupDepth++ == 0)
+        m_group = ++m_lastGroup;
+}
+
+void TextViewUndoManager::endUndoGrouping()
+{
+    if (m_groupDepth > 0 && --m_groupDepth == 0)
+        m_group = 0;
+}
+
 void TextViewUndoManager::removeAllActions()
 {
     m_undo.clear();
@@ -14,7 +26,7 @@ void TextViewUndoManager::removeAllActions()
 
 bool TextViewUndoManager::merge(const Step& step)
 {
-    if (m_undo.empty() || !step.typed || !m_undo.back().typed)
+    if (m_undo.empty() || !step.typed || !m_undo.back().typed || step.group || m_undo.back().group)
         return false;
     Step& last = m_undo.back();
     const bool lastIsInsertion = last.removed.isEmpty() && !last.inserted.isEmpty();
@@ -44,15 +56,28 @@ void TextViewUndoManager::recordEdit(qsizetype location, const QString& removed,
     if (m_replaying || (removed.isEmpty() && inserted.isEmpty()))
         return;
     m_redo.clear();
-    Step step{location, removed, inserted, typed};
+    Step step{location, removed, inserted, typed, m_group};
     if (!merge(step))
         m_undo.push_back(std::move(step));
 }
 
 bool TextViewUndoManager::replay(std::vector<Step>& from, std::vector<Step>& to, bool backward)
 {
-    if (from.empty() || m_replaying)
+    if (from.empty() || m_replaying || m_replayingBackward || m_replayingForward)
         return false;
+    bool& direction = backward ? m_replayingBackward : m_replayingForward;
+    direction = true;
+    const int group = from.back().group;
+    bool replayed = replayOne(from, to, backward);
+    // The rest of a group follows; a veto part-way leaves the remainder where it is.
+    while (replayed && group && !from.empty() && from.back().group == group)
+        replayed = replayOne(from, to, backward);
+    direction = false;
+    return replayed;
+}
+
+bool TextViewUndoManager::replayOne(std::vector<Step>& from, std::vector<Step>& to, bool backward)
+{
     const Step step = from.back();
     const QString present = backward ? step.inserted : step.removed;
     const QString wanted = backward ? step.removed : step.inserted;

@@ -1,4 +1,5 @@
 #include "Window.h"
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -246,6 +247,21 @@ void Window::resizeEvent(QResizeEvent* event)
         m_root->viewIfLoaded()->setGeometry(rect());
     for (Layer& layer : m_layers)
         placeLayer(layer);
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    QWidget* top = m_layers.empty() ? nullptr : m_layers.back().controller->viewIfLoaded();
+    if (event->key() == Qt::Key_Escape && top && !m_forwardingEscape) {
+        // It rises from the top screen's view through its card and backdrop, and back here.
+        QKeyEvent escape(event->type(), event->key(), event->modifiers(), event->text());
+        m_forwardingEscape = true;
+        QCoreApplication::sendEvent(top, &escape);
+        m_forwardingEscape = false;
+        if (escape.isAccepted())
+            return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int Window::layerOf(const ViewController* controller) const

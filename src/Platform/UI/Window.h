@@ -44,6 +44,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Escape that nothing under the keyboard took goes to the screen presented on top, so that a
+    // dialog closes even while the keyboard is still in the screen below it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class ViewController;
@@ -73,6 +76,7 @@ private:
 
     QPointer<ViewController> m_root;
     std::vector<Layer> m_layers;
+    bool m_forwardingEscape = false;
     Color m_tint = Color::srgb(0.0, 122.0 / 255.0, 1.0);
 };
 

@@ -7,6 +7,7 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QStackedLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -30,6 +31,11 @@ WebView::WebView(QWidget* parent)
 
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, m_page, [this] { m_page->triggerAction(QWebEnginePage::Stop); });
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest* download) {
+        download->cancel();
+        if (!m_localAddress.isEmpty() && download->url() == m_localAddress)
+            emit fileCannotBeShown(m_localAddress.path(QUrl::FullyDecoded));
+    });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit titleChanged(title()); });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_timeout.stop();
@@ -50,6 +56,7 @@ void WebView::loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFolderUrl)
     m_timeout.stop();
     m_localFiles->setReadAccessFolder(readAccessFolderUrl.isLocalFile() ? readAccessFolderUrl.toLocalFile() : QString());
     const QUrl address = LocalFileScheme::urlForFile(QFileInfo(fileUrl.toLocalFile()).absoluteFilePath());
+    m_localAddress = address;
     if (!fileUrl.isLocalFile()) {
         finishLater(false);
         return;
@@ -67,6 +74,7 @@ void WebView::loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFolderUrl)
 
 void WebView::load(const QUrl& url, std::chrono::seconds timeout)
 {
+    m_localAddress.clear();
     showPage();
     if (!url.isValid()) {
         finishLater(false);
@@ -78,6 +86,7 @@ void WebView::load(const QUrl& url, std::chrono::seconds timeout)
 
 void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
 {
+    m_localAddress.clear();
     m_timeout.stop();
     showPage();
     m_page->setHtml(html, baseUrl);

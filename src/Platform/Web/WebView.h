@@ -49,6 +49,9 @@ signals:
     void titleChanged(const QString& title);
     // The load ended: shown (true) or failed, stopped or refused (false).
     void loadFinished(bool ok);
+    // The engine cannot show the local file that loadFileURL gave it (a word-processor document, a
+    // binary file): it would only offer it as a download, which a view does not take.
+    void fileCannotBeShown(const QString& path);
 
 private:
     void showPdf(const QString& path);
@@ -62,6 +65,7 @@ private:
     QStackedLayout* m_stack;
     QPdfDocument* m_pdfDocument = nullptr;
     QPdfView* m_pdfView = nullptr;
+    QUrl m_localAddress; // of the file loadFileURL shows
     QTimer m_timeout;
 };
 

@@ -1,0 +1,75 @@
+#include "Doc/FirstLaunchWait.h"
+
+#include "Book/TutorialService.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/URLReading.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/ViewController.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace FirstLaunchWait {
+namespace {
+
+constexpr std::chrono::milliseconds tickInterval{1000};
+std::atomic<int> tickCount{20};
+
+// Sleeps until `when`, waking early when the app quits, so that quitting never waits for the ticks.
+void sleepUntil(std::chrono::steady_clock::time_point when, const std::atomic<bool>& quitting)
+{
+    while (!quitting && std::chrono::steady_clock::now() < when)
+        QThread::msleep(50);
+}
+
+} // namespace
+
+bool launchedBefore()
+{
+    return kit::UserDefaults::standard().value(launchedKey).isValid();
+}
+
+void setTickCountForTesting(int ticks)
+{
+    tickCount = ticks;
+}
+
+bool start(kit::ViewController* browser)
+{
+    // Stored before the wait, so a launch that ends during the wait is followed by one without it.
+    kit::UserDefaults::standard().setString(launchedKey, launchedKey);
+    const std::optional<kit::Storyboard> storyboard = kit::Storyboard::named(QStringLiteral("LaunchScreen"));
+    kit::ViewController* scene = storyboard ? storyboard->instantiateViewController(QStringLiteral("FristView")) : nullptr;
+    if (!scene)
+        return false;
+    scene->setModalPresentationStyle(kit::ModalPresentationStyle::FullScreen);
+    browser->present(scene, false);
+
+    auto quitting = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, scene, [quitting] { *quitting = true; });
+    QPointer<kit::ViewController> shown(scene);
+    const QUrl index = TutorialService::indexURL();
+    const int ticks = tickCount;
+    kit::Dispatch::globalQueue(kit::QoS::Default).async([shown, quitting, index, ticks] {
+        // Ticks fall due once a second; those that fall due during a slow fetch run as one, at its end.
+        auto due = std::chrono::steady_clock::now();
+        for (int counter = ticks - 1; counter > 0 && !*quitting; --counter) {
+            if (kit::readURL(index))
+                break;
+            due = std::max(due + tickInterval, std::chrono::steady_clock::now());
+            sleepUntil(due, *quitting);
+        }
+        kit::Dispatch::mainQueue().async([shown] {
+            if (shown)
+                shown->dismiss(false);
+        });
+    });
+    return true;
+}
+
+} // namespace FirstLaunchWait

@@ -1,0 +1,102 @@
+// The editor's completion cycle: a request as the caret moves, the answer stored and shown in the
+// completion bar, how many answers fit the caret, and the insertion of the one picked.
+#include "Doc/PyEditorView.h"
+
+#include "Doc/EditorSounds.h"
+#include "Doc/PyCodeView.h"
+#include "Doc/PyCompView.h"
+#include "Extensions/TextViewExtensions.h"
+#include "Platform/Dispatch/Dispatch.h"
+
+namespace {
+
+// After these no completion is asked for, and the stored answer is dropped.
+bool isStopCharacter(QChar c)
+{
+    static const QString stops = QStringLiteral("() \n\t;,:'\"=+-*/%");
+    return stops.contains(c);
+}
+
+} // namespace
+
+void PyEditorView::textViewDidChangeSelection(kit::TextView* textView)
+{
+    if (textView->isFirstResponder()) {
+        const std::optional<QString> before = textView->textIn({0, textView->selectedRange().end()});
+        if (!before || before->size() <= 1)
+            return;
+        if (isStopCharacter(before->back())) {
+            setCompletCode({}, {}, {});
+            return;
+        }
+        if (m_codeView)
+            m_codeView->doRunCompletion(*before);
+    }
+    m_textView->textViewDidChangeSelection(textView);
+}
+
+void PyEditorView::setCompletCode(const QStringList& suggestions, const QStringList& completions,
+                                  const QStringList& typenames)
+{
+    if (m_isLoadOver)
+        return;
+    m_isLoadOver = true;
+    m_suggestions = suggestions;
+    m_completions = completions;
+    m_typenames = typenames;
+    if (m_suggestionsCollectionView)
+        m_suggestionsCollectionView->reloadData();
+    QPointer<PyEditorView> self = this;
+    kit::Dispatch::mainQueue().async([self] {
+        if (self)
+            self->m_isLoadOver = false;
+    });
+    if (m_suggestionsCollectionView)
+        m_suggestionsCollectionView->setHidden(suggestions.isEmpty());
+}
+
+int PyEditorView::numberOfSuggestionsInInputAssistantView() const
+{
+    const kit::TextView& text = *m_textView->textView();
+    const int count = int(m_suggestions.size());
+    const kit::TextRange selection = text.selectedRange();
+    if (selection.length > 1)
+        return 0;
+    if (selection.length == 1)
+        return count;
+    const qsizetype caret = selection.location;
+    if (text.textIn({caret, 1}) == u"_")
+        return 0;
+    // Inside a word, or right before one, nothing is offered.
+    if (const std::optional<QString> before = text.textIn({caret - 1, 1})) {
+        const std::optional<QString> word = TextViewExtensions::wordIn(text, {caret - 1, 1});
+        if (word && !word->isEmpty() && *before != word->right(1))
+            return 0;
+    }
+    if (const std::optional<QString> second = text.textIn({caret + 1, 1})) {
+        const std::optional<QString> word = TextViewExtensions::wordIn(text, {caret + 1, 1});
+        if (word && !word->isEmpty() && *second != word->left(1))
+            return 0;
+    }
+    return count;
+}
+
+void PyEditorView::inputAssistantView(int index)
+{
+    if (index < 0 || index >= m_completions.size() || index >= m_suggestions.size() || index >= m_typenames.size())
+        return;
+    const QString suggestion = m_suggestions[index];
+    const QString completion = m_completions[index];
+    const QString kind = m_typenames[index];
+    kit::TextView& text = *m_textView->textView();
+    const std::optional<QString> word = text.textIn(TextViewExtensions::currentWordRange(text));
+    // A suggestion that does not continue the word replaces it (a fuzzy match), unless it holds "_".
+    if (word && !suggestion.startsWith(*word) && !suggestion.contains(u'_'))
+        text.replace(TextViewExtensions::currentWordRange(text), suggestion);
+    else if (!completion.isEmpty())
+        m_textView->insertText(completion);
+    if (kind == u"function")
+        moveLRTab(true);
+    else
+        kit::playSystemSound(EditorSounds::move);
+}

@@ -1,0 +1,99 @@
+#include "Platform/Foundation/FileWriter.h"
+
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace kit {
+namespace {
+
+// The file's own permission bits, without Qt's "User" bits, which tell what this process may do.
+QFileDevice::Permissions modeOf(const QFileInfo& info)
+{
+    constexpr QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    return info.permissions() & ~userBits;
+}
+
+} // namespace
+
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // The system lets root write any file, so root goes by the bits alone.
+    if (geteuid() == 0) {
+        constexpr QFileDevice::Permissions anyWrite =
+            QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        return !(info.permissions() & anyWrite);
+    }
+    return !info.isWritable();
+}
+
+FileWriter::FileWriter(const QString& path) : m_path(path), m_file(path)
+{
+    // Never fall back to writing into the old file, which a failure would leave half written.
+    m_file.setDirectWriteFallback(false);
+}
+
+bool FileWriter::fail(const QString& reason)
+{
+    if (m_error.isEmpty())
+        m_error = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+    m_file.cancelWriting();
+    return false;
+}
+
+bool FileWriter::open()
+{
+    m_error.clear();
+    if (isReadOnlyFile(m_path))
+        return fail(QStringLiteral("The file is read-only."));
+    const QFileInfo existing(m_path);
+    if (existing.exists())
+        m_keptPermissions = modeOf(existing);
+    // Unbuffered: every write reaches the system at once, so its failure shows in write()'s result.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(m_file.errorString());
+    return true;
+}
+
+bool FileWriter::write(const char* data, qint64 size)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_file.isOpen())
+        return fail(QStringLiteral("The file is not open for writing."));
+    if (m_file.write(data, size) != size)
+        return fail(m_file.errorString());
+    return true;
+}
+
+bool FileWriter::commit()
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_file.isOpen())
+        return fail(QStringLiteral("The file is not open for writing."));
+    if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+        return fail(m_file.errorString());
+    if (!m_file.commit())
+        return fail(m_file.errorString());
+    if (m_keptPermissions && modeOf(QFileInfo(m_path)) != *m_keptPermissions)
+        QFile::setPermissions(m_path, *m_keptPermissions);
+    return true;
+}
+
+void FileWriter::cancel()
+{
+    m_file.cancelWriting();
+}
+
+std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes)
+{
+    FileWriter writer(path);
+    if (writer.open() && writer.write(bytes) && writer.commit())
+        return std::nullopt;
+    return writer.errorString();
+}
+
+} // namespace kit

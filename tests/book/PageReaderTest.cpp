@@ -1,0 +1,316 @@
+// The page reader against the sample tutorial service: the first page, resume, the example code, the
+// chapter list, links to example files; and a reader whose service fails.
+#include "BookHarness.h"
+
+#include "Doc/PyWebView.h"
+#include "Tool/PyHistoryView.h"
+#include "Set/PyNavThemeView.h"
+#include "TestFiles.h"
+#include "Util/CodeUtils.h"
+
+#include <QTemporaryDir>
+
+using namespace booktest;
+
+namespace {
+
+class PageReader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        forgetBooks();
+        service = startTutorialService();
+        ASSERT_TRUE(service->isRunning());
+    }
+    void TearDown() override
+    {
+        service.reset();
+        forgetBooks();
+    }
+
+    QString basics() const { return documents() + QStringLiteral("/tutorial/basics"); }
+    int downloads() { return int(service->requests().count(QStringLiteral("/code/1/basics-1.zip"))); }
+
+    std::unique_ptr<LocalTestServer> service;
+};
+
+// The code screen presented over the reader, once on display.
+PyCodeView* waitCodeScreen(PyPageView* reader)
+{
+    PyCodeView* screen = nullptr;
+    eventually([&] {
+        auto* container = qobject_cast<PyNavThemeView*>(reader->presentedViewController());
+        screen = container ? qobject_cast<PyCodeView*>(container->topViewController()) : nullptr;
+        return screen && screen->appearance() == kit::ViewController::Appearance::Appeared;
+    });
+    return screen;
+}
+
+void dismissPresented(PyPageView* reader)
+{
+    reader->presentedViewController()->dismiss(false);
+    EXPECT_TRUE(eventually([&] { return reader->presentedViewController() == nullptr; }));
+}
+
+} // namespace
+
+TEST_F(PageReader, OpensOnTheFirstEntryAndUnpacksTheExampleCodeOnce)
+{
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    // The first entry is a chapter heading without text: its name over an empty page.
+    ASSERT_TRUE(waitTitle(reader, QStringLiteral("Getting started \u25BE")));
+    ASSERT_TRUE(eventually([&] { return reader->dataset().size() == 5; }));
+    EXPECT_TRUE(service->requests().contains(QStringLiteral("/book.htm?method=item&userId=0&bookId=1")));
+    ASSERT_TRUE(eventually([&] { return QFileInfo(basics() + QStringLiteral("/lessons/names.py")).isFile(); }));
+    EXPECT_TRUE(QFileInfo(documents() + QStringLiteral("/tutorial/basics-1.zip")).isFile()); // the marker
+    EXPECT_EQ(testfiles::readFile(basics() + QStringLiteral("/hello.py")), "print(\"Hello from the tutorial!\")\n");
+    EXPECT_EQ(downloads(), 1);
+
+    // A second opening with the archive present downloads nothing; a user's edit stays.
+    testfiles::writeFile(basics() + QStringLiteral("/hello.py"), "print('mine')\n");
+    shown.popReader();
+    PyPageView* again = shown.openReader(1);
+    ASSERT_TRUE(waitTitle(again, QStringLiteral("Getting started \u25BE")));
+    QTest::qWait(300);
+    EXPECT_EQ(downloads(), 1);
+    EXPECT_EQ(testfiles::readFile(basics() + QStringLiteral("/hello.py")), "print('mine')\n");
+
+    // Without the archive file the code is fetched again and replaces the folder.
+    shown.popReader();
+    QFile::remove(documents() + QStringLiteral("/tutorial/basics-1.zip"));
+    shown.openReader(1);
+    ASSERT_TRUE(eventually([&] { return downloads() == 2; }));
+    EXPECT_TRUE(eventually([&] {
+        return testfiles::readFile(basics() + QStringLiteral("/hello.py")) == "print(\"Hello from the tutorial!\")\n";
+    }));
+}
+
+TEST_F(PageReader, ResumesWhereTheBookWasLeftOnce)
+{
+    kit::UserDefaults& defaults = kit::UserDefaults::standard();
+    BookWindow shown;
+    defaults.setInteger(4, PyPageView::resumeKey(1));
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitTitle(reader, QStringLiteral("A bar chart \u25BE")));
+    EXPECT_TRUE(waitPage(reader, 4, QStringLiteral("draws bars")));
+    EXPECT_EQ(defaults.integerForKey(PyPageView::resumeKey(1)), 0); // used once, then cleared
+
+    shown.popReader(); // leaving stores the page shown last
+    EXPECT_EQ(defaults.integerForKey(PyPageView::resumeKey(1)), 4);
+    reader = shown.openReader(1);
+    EXPECT_TRUE(waitPage(reader, 4, QStringLiteral("draws bars")));
+
+    // A stored page beyond the book's end opens the first entry.
+    shown.popReader();
+    defaults.setInteger(9, PyPageView::resumeKey(1));
+    reader = shown.openReader(1);
+    ASSERT_TRUE(waitTitle(reader, QStringLiteral("Getting started \u25BE")));
+    EXPECT_TRUE(eventually([&] { return reader->mIndex() == 0; }));
+}
+
+TEST_F(PageReader, ChapterListMarksTheCurrentPageAndATapOnAPageShowsIt)
+{
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitTitle(reader, QStringLiteral("Getting started \u25BE")));
+    ASSERT_TRUE(eventually([&] { return reader->currentIndex() == 0 && reader->mIndex() == 0; }));
+
+    PyListView* list = tapChapters(reader);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(reader->presentedViewController()->modalPresentationStyle(), kit::ModalPresentationStyle::Popover);
+    EXPECT_EQ(list->title(), QStringLiteral("Python basics"));
+    kit::TableView* table = list->tableView();
+    ASSERT_EQ(table->numberOfRows(0), 5);
+    const kit::Color orange = kit::Color::srgb(1.0, 0.5, 0.0);
+    EXPECT_EQ(cellAt(table, 0)->textLabel()->textColor(), orange);
+    EXPECT_EQ(cellAt(table, 0)->selectionStyle(), kit::TableViewCell::SelectionStyle::None); // a heading
+    EXPECT_FALSE(cellAt(table, 0)->imageView()->image().has_value());
+    EXPECT_EQ(cellAt(table, 2)->textLabel()->text(), QStringLiteral("Loops"));
+    EXPECT_EQ(cellAt(table, 2)->textLabel()->textColor(), kit::Color::black());
+    EXPECT_TRUE(cellAt(table, 2)->imageView()->image().has_value());
+
+    // A heading row neither closes the list nor changes the page.
+    tapRow(table, 3);
+    QTest::qWait(200);
+    EXPECT_EQ(reader->presentedViewController() != nullptr, true);
+    EXPECT_EQ(reader->mIndex(), 0);
+
+    // A page row closes the list and shows that page.
+    tapRow(table, 2);
+    ASSERT_TRUE(eventually([&] { return reader->presentedViewController() == nullptr; }));
+    EXPECT_TRUE(waitTitle(reader, QStringLiteral("Loops \u25BE")));
+    ASSERT_TRUE(waitPage(reader, 2, QStringLiteral("walks through a sequence")));
+
+    list = tapChapters(reader);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(cellAt(list->tableView(), 2)->textLabel()->textColor(), orange);
+    EXPECT_EQ(cellAt(list->tableView(), 0)->textLabel()->textColor(), kit::Color::black());
+    list->doDown();
+    EXPECT_TRUE(eventually([&] { return reader->presentedViewController() == nullptr; }));
+}
+
+TEST_F(PageReader, LinksOpenExampleFilesOfTheBookAndNothingElse)
+{
+    BookWindow shown;
+    kit::UserDefaults::standard().setInteger(1, PyPageView::resumeKey(1));
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitPage(reader, 1, QStringLiteral("Every Python program starts small")));
+    ASSERT_TRUE(eventually([&] { return QFileInfo(basics() + QStringLiteral("/lessons/names.py")).isFile(); }));
+
+    tapLink(reader, QStringLiteral("hello.py"));
+    PyCodeView* screen = waitCodeScreen(reader);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->title(), QStringLiteral("hello.py \u25BE"));
+    EXPECT_EQ(screen->docpath(), basics() + QStringLiteral("/hello.py"));
+    EXPECT_EQ(screen->docView(), reader);
+    dismissPresented(reader);
+
+    tapLink(reader, QStringLiteral("names.py")); // a link into a sub-folder
+    screen = waitCodeScreen(reader);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->docpath(), basics() + QStringLiteral("/lessons/names.py"));
+    dismissPresented(reader);
+
+    // A web address does nothing, and the page stays.
+    tapLink(reader, QStringLiteral("https://docs.python.org/3/"));
+    QTest::qWait(400);
+    EXPECT_EQ(reader->presentedViewController(), nullptr);
+    EXPECT_TRUE(pageText(reader).contains(QStringLiteral("Every Python program starts small")));
+
+    // An image of the book's code opens in the web preview.
+    reader->doLoadPage(4);
+    ASSERT_TRUE(waitPage(reader, 4, QStringLiteral("draws bars")));
+    tapLink(reader, QStringLiteral("chart.png"));
+    ASSERT_TRUE(eventually([&] {
+        auto* container = qobject_cast<kit::NavigationController*>(reader->presentedViewController());
+        return container && qobject_cast<PyWebView*>(container->topViewController());
+    }));
+    auto* preview = qobject_cast<PyWebView*>(
+        qobject_cast<kit::NavigationController*>(reader->presentedViewController())->topViewController());
+    EXPECT_EQ(preview->path(), basics() + QStringLiteral("/chart.png"));
+    dismissPresented(reader);
+}
+
+TEST_F(PageReader, LinksThatClimbOutOfTheCodeFolderDoNothing)
+{
+    // A hostile book: its code folder lies beside a secret, its page links out in every way.
+    QTemporaryDir folder;
+    testfiles::writeFile(folder.filePath("page.md"),
+                         "[up](../secret.py) [encoded](%2e%2e/secret.py) [encoded2](.%2E/secret.py) "
+                         "[absolute](/etc/hostname) [file](file:///etc/hostname) [deep](../../../../../../etc/hostname) "
+                         "[inside](ok.py)\n");
+    const QByteArray page = QUrl::fromLocalFile(folder.filePath("page.md")).toEncoded();
+    testfiles::writeFile(folder.filePath("routes.json"), R"({
+        "/book.htm?method=item&userId=0&bookId=1": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 1, \"bookName\": \"Hostile\", \"codePath\": \"hostile/code\", \"codeUrl\": \"http://127.0.0.1:1/hostile.zip\"}, \"data\": [{\"itemName\": \"Out\", \"itemUrl\": \")" + page + R"(\"}]}"}
+    })");
+    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    ASSERT_TRUE(server.isRunning());
+    pointAt(server);
+
+    testfiles::writeFile(documents() + QStringLiteral("/hostile/code/ok.py"), "print('ok')\n");
+    testfiles::writeFile(documents() + QStringLiteral("/hostile/secret.py"), "secret\n");
+    testfiles::writeFile(documents() + QStringLiteral("/hostile/marker"), "");
+    testfiles::writeFile(documents() + QStringLiteral("/hostile/hostile.zip"), "present"); // no download
+
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("inside")));
+    for (const char* label : {"up", "encoded", "encoded2", "absolute", "file", "deep"}) {
+        SCOPED_TRACE(label);
+        tapLink(reader, QString::fromLatin1(label));
+        QTest::qWait(300);
+        EXPECT_EQ(reader->presentedViewController(), nullptr);
+    }
+    tapLink(reader, QStringLiteral("inside"));
+    PyCodeView* screen = waitCodeScreen(reader);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->docpath(), documents() + QStringLiteral("/hostile/code/ok.py"));
+    dismissPresented(reader);
+}
+
+TEST_F(PageReader, FailingRepliesLeaveTheReaderBlankAndStoreNothing)
+{
+    QTemporaryDir folder;
+    testfiles::writeFile(folder.filePath("routes.json"), R"({
+        "/book.htm?method=item&userId=0&bookId=1": {"body": "<html><body>Bad gateway</body></html>", "content_type": "text/html"},
+        "/book.htm?method=item&userId=0&bookId=2": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 2"},
+        "/book.htm?method=item&userId=0&bookId=3": {"body": "{\"ret\": 0, \"book\": {\"bookId\": 3}, \"data\": []}"},
+        "/book.htm?method=item&userId=0&bookId=4": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 4}, \"data\": 7}"},
+        "/book.htm?method=item&userId=0&bookId=5": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": \"5\"}, \"data\": []}"},
+        "/book.htm?method=item&userId=0&bookId=6": {"delay": 2, "body": "{\"ret\": \"1\"}"}
+    })");
+    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    ASSERT_TRUE(server.isRunning());
+
+    BookWindow shown;
+    for (qint64 id = 0; id <= 6; ++id) {
+        SCOPED_TRACE(id);
+        if (id == 0)
+            qputenv("TIDEWELL_TUTORIAL_SERVICE", refusingAddress().toUtf8()); // the service is down
+        else
+            pointAt(server);
+        PyPageView* reader = shown.openReader(id);
+        if (id > 0)
+            ASSERT_TRUE(eventually([&] {
+                return server.requests().contains(QStringLiteral("/book.htm?method=item&userId=0&bookId=%1").arg(id));
+            }));
+        QTest::qWait(id == 6 ? 2300 : 300);
+        EXPECT_EQ(reader->titleButton()->title(), QString());
+        EXPECT_TRUE(reader->dataset().isEmpty());
+        EXPECT_EQ(reader->bookobj(), nullptr);
+        shown.popReader();
+        EXPECT_FALSE(kit::UserDefaults::standard().value(PyPageView::resumeKey(id)).isValid());
+    }
+}
+
+TEST_F(PageReader, APageWhoseTextFailsShowsEmptyUnderItsTitle)
+{
+    QTemporaryDir folder;
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(service->port());
+    testfiles::writeFile(folder.filePath("routes.json"), R"({
+        "/book.htm?method=item&userId=0&bookId=1": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 1}, \"data\": [{\"itemName\": \"Good\", \"itemUrl\": \")" + base + R"(/pages/hello.md\"}, {\"itemName\": \"Gone\", \"itemUrl\": \")" + base + R"(/pages/none.md\"}]}"}
+    })");
+    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    ASSERT_TRUE(server.isRunning());
+    pointAt(server);
+
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("Every Python program starts small")));
+    reader->doLoadPage(1);
+    EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Gone \u25BE"));
+    ASSERT_TRUE(eventually([&] { return reader->currentIndex() == 1; }));
+    EXPECT_EQ(pageText(reader).trimmed(), QString());
+}
+
+TEST_F(PageReader, TitleButtonListsRecentScreensAndOpensOneOverTheReader)
+{
+    BookWindow shown;
+    kit::UserDefaults::standard().setInteger(1, PyPageView::resumeKey(1));
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitPage(reader, 1, QStringLiteral("Every Python program starts small")));
+    ASSERT_TRUE(eventually([&] { return QFileInfo(basics() + QStringLiteral("/hello.py")).isFile(); }));
+    tapLink(reader, QStringLiteral("hello.py"));
+    PyCodeView* opened = waitCodeScreen(reader);
+    ASSERT_NE(opened, nullptr);
+    dismissPresented(reader);
+
+    QTest::mouseClick(reader->titleButton(), Qt::LeftButton);
+    PyHistoryView* list = nullptr;
+    PyNavView* container = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        container = qobject_cast<PyNavView*>(reader->presentedViewController());
+        list = container ? qobject_cast<PyHistoryView*>(container->topViewController()) : nullptr;
+        return list && list->appearance() == kit::ViewController::Appearance::Appeared;
+    }));
+    EXPECT_EQ(container->popoverPresentationController()->delegate(), container);
+    EXPECT_EQ(container->popoverPresentationController()->sourceView(), reader->titleButton());
+    const QList<PyCodeView*> listed = list->dataset();
+    const qsizetype row = listed.indexOf(opened);
+    ASSERT_GE(row, 0);
+    tapRow(list->tableView(), int(row));
+    EXPECT_EQ(waitCodeScreen(reader), opened);
+    EXPECT_EQ(opened->docView(), reader);
+    dismissPresented(reader);
+}

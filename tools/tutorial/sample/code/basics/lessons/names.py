@@ -1,0 +1,3 @@
+greeting = "Hello"
+name = input("Your name? ")
+print(greeting + ", " + name + "!")

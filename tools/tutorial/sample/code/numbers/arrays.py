@@ -1,0 +1,4 @@
+import numpy as np
+
+a = np.arange(10)
+print(a, a.sum())
