@@ -2,26 +2,13 @@
 // screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
 // the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio.
 // Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS]
-#include "Doc/PyCodeView.h"
+#include "AppBench.h"
 #include "Doc/PyConsoleView.h"
-#include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
-#include "Main/Startup.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/Window.h"
-#include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTextCursor>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -30,21 +17,6 @@ namespace {
 
 constexpr int lineCount = 200000;
 const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
-
-// Runs the main loop until `done` holds, checking every millisecond; the time it took, or -1.
-template <typename Predicate>
-double waitMs(Predicate done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (done())
-            return clock.nsecsElapsed() / 1e6;
-        QThread::msleep(1);
-    }
-    return -1;
-}
 
 double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 {
@@ -65,44 +37,18 @@ double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("TIDEWELL_HOME", home.path().toUtf8());
-    qunsetenv("PYTHONUNBUFFERED");
-    kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
-    QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-
-    installScreenRouting();
-    static QByteArray executable = QFile::encodeName(kit::Bundle::main().bundlePath() + "/Tidewell");
-    static char* interpreterArguments[] = {executable.data(), nullptr};
-    tidewell::startInterpreter(1, interpreterArguments);
-
-    QDir(home.path()).mkpath("Documents");
-    const QString scriptPath = home.filePath("Documents/many_lines.py");
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
+    BenchApp bench(argc, argv, "many_lines.py", script);
+    PyCodeView* screen = bench.screen;
+    if (!screen)
         return 1;
-    file.close();
-
-    kit::Window window;
-    window.resize(800, 900);
-    auto* root = new kit::ViewController;
-    window.setRootViewController(root);
-    window.show();
-    QTest::qWaitForWindowExposed(&window);
-    PyCodeView* screen = CodeUtils::shard().getViewOrCreate(scriptPath, "many_lines.py");
-    screen->setDoctext(QString::fromUtf8(script));
-    root->present(new PyNavThemeView(screen), false);
-    if (waitMs([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }, 10000) < 0)
-        return 1;
+    const int rounds = bench.rounds;
+    QTemporaryDir& home = bench.home;
+    const QString scriptPath = screen->docpath();
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
     std::vector<double> appTimes, plainTimes;
     for (int round = 1; round <= rounds; ++round) {
-        // Idle again: the last run reported stopped and nothing is in flight.
-        if (waitMs([&] { return !screen->isScriptRun() && !screen->isClientRun(); }, 60000) < 0)
+        if (!waitUntilIdle(screen))
             return 1;
         QElapsedTimer clock;
         clock.start();

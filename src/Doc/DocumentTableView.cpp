@@ -11,6 +11,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/PresentationController.h"
@@ -180,12 +181,57 @@ void DocumentTableView::openFolder(const DirInfo& entry)
 
 void DocumentTableView::unpackArchive(const DirInfo& entry, const kit::IndexPath& row)
 {
-    // Existing files stay as they are; no entry is written outside the folder.
-    if (std::optional<kit::ZipError> error = kit::Zip::unzipFile(entry.path, m_docPath, false))
-        showAlert(error->localizedDescription());
+    tableView()->deselectRow(row, true);
+    if (m_unpacking)
+        return; // one archive at a time; the one under way shows its progress
+    m_unpacking = true;
+    showUnpackProgress(entry.name, 0);
+    // Unpacked on a worker, so that the window stays responsive; existing files stay as they are and
+    // no entry is written outside the folder. Progress and the outcome come back on the main queue.
+    QPointer<DocumentTableView> self(this);
+    const QString archive = entry.path;
+    const QString name = entry.name;
+    const QString folder = m_docPath;
+    kit::Dispatch::globalQueue().async([self, archive, name, folder] {
+        const auto progress = [self, name](double fraction) {
+            kit::Dispatch::mainQueue().async([self, name, fraction] {
+                if (self && self->m_unpacking)
+                    self->showUnpackProgress(name, fraction);
+            });
+        };
+        const std::optional<kit::ZipError> error = kit::Zip::unzipFile(archive, folder, false, {}, progress);
+        const std::optional<QString> description =
+            error ? std::optional<QString>(error->localizedDescription()) : std::nullopt;
+        kit::Dispatch::mainQueue().async([self, description] {
+            if (self)
+                self->unpackFinished(description);
+        });
+    });
+}
+
+void DocumentTableView::showUnpackProgress(const QString& archiveName, double fraction)
+{
+    auto* label = qobject_cast<kit::Label*>(navigationItem()->titleView());
+    if (!label) {
+        label = new kit::Label;
+        label->setTextAlignment(Qt::AlignHCenter);
+        navigationItem()->setTitleView(label);
+    }
+    label->setText(localized("code_unpacking", "正在解压") + u' ' + archiveName + u' '
+                   + QString::number(int(fraction * 100)) + u'%');
+}
+
+void DocumentTableView::unpackFinished(const std::optional<QString>& error)
+{
+    m_unpacking = false;
+    if (QWidget* progress = navigationItem()->titleView()) {
+        navigationItem()->setTitleView(nullptr);
+        progress->deleteLater();
+    }
+    if (error)
+        showAlert(*error);
     else
         ReloadTableData();
-    tableView()->deselectRow(row, true);
 }
 
 void DocumentTableView::openScript(const DirInfo& entry, const kit::IndexPath& row)

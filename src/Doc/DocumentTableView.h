@@ -63,6 +63,8 @@ private:
     void placeICloudButton();
     void openFolder(const DirInfo& entry);
     void unpackArchive(const DirInfo& entry, const kit::IndexPath& row);
+    void showUnpackProgress(const QString& archiveName, double fraction);
+    void unpackFinished(const std::optional<QString>& error);
     void openScript(const DirInfo& entry, const kit::IndexPath& row);
     void showAlert(const QString& message);
     void importOne(const QUrl& url);
@@ -70,4 +72,5 @@ private:
     QList<DirInfo> m_dataset;
     QString m_docPath;
     bool m_iCloudButtonDecided = false;
+    bool m_unpacking = false;
 };

@@ -2,12 +2,15 @@
 #include "Platform/Archive/Zip.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "ZipDeclaredSizes.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -290,3 +293,38 @@ TEST_F(ZipTest, AMissingDestinationIsCreated)
 }
 
 } // namespace
+
+TEST_F(ZipTest, AnArchiveThatWouldNotFitTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
+{
+    const qint64 free = QStorageInfo(destination).bytesAvailable();
+    const quint32 declared = 0xFFFFFF00u;
+    QList<Entry> entries{{"first/", {}}};
+    for (qint64 i = 0; i <= free / declared + 1; ++i)
+        entries.append(Entry{QString("first/big%1.bin").arg(i), "tiny"});
+    makeArchive(archive, entries);
+    ASSERT_TRUE(testfiles::declareEntrySizes(archive, declared));
+
+    const std::optional<kit::ZipError> error = kit::Zip::unzipFile(archive, destination, false);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->localizedDescription().contains("lesson.zip")) << error->localizedDescription().toStdString();
+    EXPECT_TRUE(error->localizedDescription().contains("free")) << error->localizedDescription().toStdString();
+    EXPECT_TRUE(QDir(destination).isEmpty());
+}
+
+TEST_F(ZipTest, ProgressRisesOncePerPercentAtMostAndEndsAtOne)
+{
+    QList<Entry> entries;
+    for (int i = 0; i < 60; ++i)
+        entries.append(Entry{QString("empty/%1.txt").arg(i), {}});
+    entries.append(Entry{"zeros.bin", QByteArray(4 << 20, '\0')});
+    makeArchive(archive, entries);
+
+    QList<double> reports;
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, false, {}, [&](double f) { reports << f; }).has_value());
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_LE(reports.size(), 101);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_GT(reports.size(), 10) << "the large entry reports as it is written, not only at its end";
+    EXPECT_EQ(reports.last(), 1.0);
+    EXPECT_EQ(QFileInfo(inDestination("zeros.bin")).size(), 4 << 20);
+}

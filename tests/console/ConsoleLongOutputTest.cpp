@@ -161,3 +161,26 @@ TEST(ConsoleScrolling, EveryPartOfATallFigureCanBeBroughtIntoView)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConsoleScrolling, OutputLeavesTheViewWhereItIsAndTheRunsEndShowsTheLastLine)
+{
+    ShownConsole shown({400, 300});
+    QScrollBar* bar = shown.text()->verticalScrollBar();
+    shown.console->outInfo(lines(300, 10), plain);
+    deliver(shown.console, lines(20000, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    EXPECT_EQ(bar->value(), 0);
+
+    deliver(shown.console, lines(20000, 40) + "the last line\n");
+    shown.text()->scrollToBottom(); // the run ends while its output is still being shown
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    QTest::qWait(10);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const int bottomLine = int(shown.text()->text().count(u'\n')) - 1;
+    const int position = shown.text()->cursorForPosition(QPoint(1, shown.text()->viewport()->height() - 25)).position();
+    EXPECT_GE(int(shown.text()->text().left(position).count(u'\n')), bottomLine - 1);
+}
+
+} // namespace

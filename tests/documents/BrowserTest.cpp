@@ -2,6 +2,11 @@
 // swipes, the add menu and imports.
 #include "BrowserHarness.h"
 #include "ZipMaker.h"
+#include "ZipDeclaredSizes.h"
+
+#include <QLabel>
+#include <QStorageInfo>
+#include <QTimer>
 
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
@@ -113,6 +118,72 @@ TEST(Browser, AnArchiveEntryNeverEscapesTheFolder)
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_EQ(namesIn(b.scratch.path()), QStringList{"folder"});
     b.tapAlertButton(alert, text("code_ok"));
+}
+
+// The progress the browser's title shows while an archive unpacks, or empty.
+QString unpackProgressShown(DocumentTableView* browser)
+{
+    auto* label = qobject_cast<QLabel*>(browser->navigationItem()->titleView());
+    return label ? label->text() : QString();
+}
+
+TEST(Browser, UnpackingRunsBesideTheWindowShowingProgressAndRelistsWhenDone)
+{
+    Browser b;
+    QList<QPair<QString, QByteArray>> entries;
+    for (int i = 0; i < 100; ++i)
+        entries.append({QString("many/%1.txt").arg(i), {}});
+    entries.append({"big.bin", QByteArray(48 << 20, '\0')});
+    ASSERT_TRUE(makeZip(b.folder + "/big.zip", entries));
+    b.relist();
+
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] { ++ticks; });
+    clock.start(5);
+    b.tapRow("big.zip");
+    QStringList progressSeen;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString shown = unpackProgressShown(b.browser);
+            if (!shown.isEmpty() && !progressSeen.contains(shown))
+                progressSeen << shown;
+            return b.rowNames().contains("big.bin");
+        },
+        60000));
+    const int ticksWhileUnpacking = ticks;
+    clock.stop();
+
+    ASSERT_FALSE(progressSeen.isEmpty()) << "no progress shown while unpacking";
+    EXPECT_TRUE(progressSeen.first().startsWith(text("code_unpacking") + " big.zip ")) << progressSeen.first().toStdString();
+    EXPECT_TRUE(progressSeen.first().endsWith("%"));
+    EXPECT_GT(ticksWhileUnpacking, 0) << "the window's event loop stood still";
+    EXPECT_EQ(unpackProgressShown(b.browser), QString());
+    EXPECT_EQ(QFileInfo(b.folder + "/big.bin").size(), 48 << 20);
+    EXPECT_EQ(QDir(b.folder + "/many").entryList(QDir::Files).size(), 100);
+    EXPECT_TRUE(b.rowNames().contains("many"));
+    EXPECT_EQ(b.browser->presentedViewController(), nullptr);
+}
+
+TEST(Browser, AnArchiveThatWouldNotFitTheDiskIsRefusedWithItsReason)
+{
+    Browser b;
+    const quint32 declared = 0xFFFFFF00u;
+    QList<QPair<QString, QByteArray>> entries;
+    for (qint64 i = 0; i <= QStorageInfo(b.folder).bytesAvailable() / declared + 1; ++i)
+        entries.append({QString("huge%1.bin").arg(i), "x"});
+    ASSERT_TRUE(makeZip(b.folder + "/huge.zip", entries));
+    ASSERT_TRUE(testfiles::declareEntrySizes(b.folder + "/huge.zip", declared));
+    b.relist();
+    b.tapRow("huge.zip");
+    kit::AlertController* alert = b.waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), text("code_tip"));
+    EXPECT_TRUE(alert->message().contains("huge.zip") && alert->message().contains("free"))
+        << alert->message().toStdString();
+    b.tapAlertButton(alert, text("code_ok"));
+    EXPECT_EQ(namesIn(b.folder), QStringList{"huge.zip"});
+    EXPECT_EQ(unpackProgressShown(b.browser), QString());
 }
 
 TEST(Browser, FilesThatAreNotZipArchivesShowTheExtractorsError)

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -148,10 +152,52 @@ QFileDevice::Permissions saneFilePermissions(std::optional<mode_t> mode)
     return permissions;
 }
 
+// Reports the share of the work done, at most once per whole percent. The work is one unit per entry
+// and one per byte to be written.
+class ProgressMeter {
+public:
+    ProgressMeter(Zip::Progress report, qint64 total) : m_report(std::move(report)), m_total(std::max<qint64>(total, 1)) {}
+
+    void advance(qint64 units)
+    {
+        m_done = std::min(m_done + units, m_total);
+        const int percent = int(m_done * 100 / m_total);
+        if (m_report && percent != m_percent) {
+            m_percent = percent;
+            m_report(double(m_done) / double(m_total));
+        }
+    }
+
+    void finish() { advance(m_total); }
+
+private:
+    Zip::Progress m_report;
+    qint64 m_total;
+    qint64 m_done = 0;
+    int m_percent = -1;
+};
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// The free space where `destination` is, or would be once made; nothing when it cannot be told.
+std::optional<qint64> freeSpaceAt(const QString& destination)
+{
+    QString probe = QFileInfo(destination).absoluteFilePath();
+    while (!QFileInfo::exists(probe) && QFileInfo(probe).path() != probe)
+        probe = QFileInfo(probe).path();
+    const QStorageInfo storage(probe);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
+
 class Unpacker {
 public:
-    Unpacker(zip_t* archive, QString root, bool overwrite)
-        : m_archive(archive), m_root(std::move(root)), m_overwrite(overwrite) {}
+    Unpacker(zip_t* archive, QString root, bool overwrite, ProgressMeter& progress)
+        : m_archive(archive), m_root(std::move(root)), m_overwrite(overwrite), m_progress(progress) {}
 
     std::optional<ZipError> unpackEntry(zip_uint64_t index, const QString& name, const QString& relative)
     {
@@ -221,6 +267,7 @@ private:
                 return std::nullopt;
             if (!out(buffer, count))
                 return ZipError(QStringLiteral("%1 could not be written.").arg(quoted(name)));
+            m_progress.advance(count);
         }
     }
 
@@ -265,12 +312,13 @@ private:
     zip_t* m_archive;
     QString m_root;
     bool m_overwrite;
+    ProgressMeter& m_progress;
 };
 
 } // namespace
 
 std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString& destination, bool overwrite,
-                                       const QString& password)
+                                       const QString& password, const Progress& progress)
 {
     int openError = 0;
     Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
@@ -279,26 +327,42 @@ std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString
     if (!password.isEmpty())
         zip_set_default_password(archive.get(), password.toUtf8().constData());
 
+    const QString archiveName = quoted(QFileInfo(archivePath).fileName());
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     QList<QPair<QString, QString>> entries; // name, path inside the destination
+    qint64 bytesToWrite = 0;                // as the archive declares them, for what will be written
+    constexpr qint64 largeSize = std::numeric_limits<qint64>::max() / 4; // beyond any disk; sums never overflow
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* rawName = zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         const std::optional<QString> relative = relativeEntryPath(name);
         if (!relative)
             return ZipError(QStringLiteral("The zip archive %1 was not unpacked: its entry %2 points outside the folder.")
-                                .arg(quoted(QFileInfo(archivePath).fileName()), quoted(name)));
+                                .arg(archiveName, quoted(name)));
         entries.append({name, *relative});
+        zip_stat_t stat;
+        if (!name.endsWith(QLatin1Char('/')) && zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0
+            && (stat.valid & ZIP_STAT_SIZE)
+            && (overwrite || !QFileInfo::exists(destination + QLatin1Char('/') + *relative)))
+            bytesToWrite = std::min(bytesToWrite + qint64(std::min(stat.size, zip_uint64_t(largeSize))), largeSize);
     }
+
+    const std::optional<qint64> freeSpace = freeSpaceAt(destination);
+    if (freeSpace && bytesToWrite > *freeSpace)
+        return ZipError(QStringLiteral("The zip archive %1 was not unpacked: its files need %2, but only %3 are free.")
+                            .arg(archiveName, sizeText(bytesToWrite), sizeText(*freeSpace)));
 
     if (!QDir().mkpath(destination))
         return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(destination)));
     const QString root = QFileInfo(destination).canonicalFilePath();
-    Unpacker unpacker(archive.get(), root, overwrite);
+    ProgressMeter meter(progress, bytesToWrite + qint64(entries.size()));
+    Unpacker unpacker(archive.get(), root, overwrite, meter);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (auto error = unpacker.unpackEntry(zip_uint64_t(i), entries[i].first, entries[i].second))
             return error;
+        meter.advance(1);
     }
+    meter.finish(); // whatever the declared sizes said, all is done
     return std::nullopt;
 }
 
