@@ -80,8 +80,12 @@ kit::TableViewCell* PyThemeView::cellForRow(kit::TableView* table, const kit::In
     codeView->textView()->setEditable(false);
     codeView->textView()->setFocusPolicy(Qt::NoFocus);
     codeView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    codeView->setText(QStringLiteral("''' ") + entry.name + sampleProgram);
+    // Nothing scrolls a sample, so it shows no scroll bars either.
+    codeView->textView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    codeView->textView()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The theme before the text, so that the sample is coloured once, in its own theme.
     codeView->setTheme(ReadonlyTheme(*sourceTheme, kit::GutterStyle{kit::Color::clear(), 0}));
+    codeView->setText(QStringLiteral("''' ") + entry.name + sampleProgram);
     cell->layoutIfNeeded();
     codeView->setGeometry(QRect(QPoint(0, 0), cell->frame().size()));
     codeView->setContentInset(QMarginsF(10, 10, 10, 10));

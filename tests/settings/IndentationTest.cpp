@@ -1,3 +1,5 @@
+#include "Doc/PyCodeView.h"
+#include "Doc/PyEditorView.h"
 #include "Platform/UI/Switch.h"
 #include "Set/PyIndentationView.h"
 #include "SettingsHarness.h"
@@ -74,6 +76,7 @@ TEST(Indentation, TappingAChoiceStoresItAndGoesBack)
         ASSERT_TRUE(tab.backOnSettings());
         EXPECT_EQ(defaultsFile().value("indentation").toString(), c.stored);
         EXPECT_EQ(tab.detail(indentRow), c.shown);
+        EXPECT_EQ(PyEditorView::indentation(), c.stored) << "what the editor's Tab key inserts next";
     }
 }
 
