@@ -8,6 +8,7 @@
 #include "Extensions/FirstCustomTableCell.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
@@ -50,6 +51,10 @@ void PyBookView::viewDidLoad()
     navigationItem()->setBackBarButtonItem(new kit::BarButtonItem(QString(), kit::BarButtonItem::Style::Done));
     tableView()->setTableFooterView(new QWidget);
     tableView()->tableFooterView()->resize(0, 0);
+    // No line under the bar. (Its background image for a bar at the bottom of the screen has no
+    // counterpart on a bar at the top.)
+    if (kit::NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setShadowHidden(true);
 }
 
 void PyBookView::viewWillAppear(bool animated)

@@ -14,9 +14,9 @@ class BarButtonItem;
 }
 
 // The document browser: a table of one folder's entries, folders first. A tap opens a folder in a
-// pushed browser, unpacks an archive beside itself, previews a page, image or large file, or opens a
-// script in its code screen; the add button creates folders and scripts and imports files; a swipe
-// renames or deletes. The root browser shows the documents folder and, when the iCloud documents
+// pushed browser, unpacks an archive beside itself (on a worker, its progress in the title),
+// previews a page, image or large file, or opens a script in its code screen; the add button
+// creates folders and scripts and imports files; a swipe renames or deletes. The root browser shows the documents folder and, when the iCloud documents
 // folder exists, a button that opens it. Each appearance lists the folder again.
 class DocumentTableView : public kit::TableViewController, public kit::DocumentPickerDelegate {
     Q_OBJECT

@@ -5,8 +5,8 @@
 
 #include "Doc/EditorSounds.h"
 #include "Extensions/TextViewExtensions.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Set/Indentation.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ bool autoIndent(kit::TextView& text, const QString& indentation)
 
 QString PyEditorView::indentation()
 {
-    const QVariant stored = kit::UserDefaults::standard().value(QStringLiteral("indentation"));
-    return stored.typeId() == QMetaType::QString ? stored.toString() : QStringLiteral("  ");
+    return storedIndentation();
 }
 
 bool PyEditorView::textViewShouldChangeText(kit::TextView* textView, kit::TextRange range, const QString& text)

@@ -9,6 +9,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
+#include "Set/PySettingView.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@ AppDelegate::AppDelegate()
     // The storyboard is read before launching finishes; its screens must be known by then.
     DocumentTableView::registerClass();
     PyBookView::registerClass();
+    PySettingView::registerClass();
     LaunchScene::registerClass();
 }
 

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationItem.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>
@@ -80,6 +82,8 @@ TEST(BookList, ShowsEachBookWithItsTitleDescriptionAndCover)
     ASSERT_TRUE(eventually([&] { return table->numberOfRows(0) == 3; }));
     EXPECT_EQ(shown.titles(), sampleTitles);
     EXPECT_EQ(table->rectForRow({0, 0}).height(), PyBookView::rowHeight);
+    EXPECT_TRUE(shown.navigation->navigationBar()->isShadowHidden());
+    EXPECT_EQ(shown.list->navigationItem()->backBarButtonItem()->title(), QString());
 
     kit::TableViewCell* first = cellAt(table, 0);
     EXPECT_TRUE(qobject_cast<FirstCustomTableCell*>(first));

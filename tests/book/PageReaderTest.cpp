@@ -314,3 +314,39 @@ TEST_F(PageReader, TitleButtonListsRecentScreensAndOpensOneOverTheReader)
     EXPECT_EQ(opened->docView(), reader);
     dismissPresented(reader);
 }
+
+TEST(ChapterList, OpensScrolledToTheCurrentPageInTheMiddle)
+{
+    QList<BookItemRef> entries;
+    for (int n = 0; n < 30; ++n) {
+        auto item = std::make_shared<BookItem>();
+        item->itemName = QStringLiteral("Page %1").arg(n);
+        if (n % 10 == 0)
+            item->isDir = 1;
+        entries << item;
+    }
+    kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR));
+    kit::Window window;
+    auto* home = new kit::ViewController;
+    window.setRootViewController(home);
+    window.resize(400, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* list = new PyListView(home); // owned by its opener, as a reader owns its list
+    list->setDataset(entries);
+    list->setMIndex(20);
+    home->present(new PyNavView(list), false);
+    ASSERT_TRUE(eventually([&] { return list->appearance() == kit::ViewController::Appearance::Appeared; }));
+
+    kit::TableView* table = list->tableView();
+    const QRect row = table->rectForRow({0, 20}).translated(0, -table->contentOffset());
+    EXPECT_LE(std::abs(row.center().y() - table->viewport()->height() / 2), PyListView::rowHeight);
+    EXPECT_EQ(cellAt(table, 20)->textLabel()->textColor(), kit::Color::srgb(1.0, 0.5, 0.0));
+    EXPECT_EQ(cellAt(table, 20)->backgroundColor(), kit::Color::srgb(248 / 255.0, 249 / 255.0, 250 / 255.0));
+    EXPECT_EQ(cellAt(table, 21)->textLabel()->textColor(), kit::Color::black());
+    EXPECT_EQ(cellAt(table, 21)->backgroundColor(), kit::Color::white());
+
+    // Without a reader a page row only closes the list.
+    tapRow(table, 21);
+    EXPECT_TRUE(eventually([&] { return home->presentedViewController() == nullptr; }));
+}

@@ -65,7 +65,7 @@ TEST(CardCells, RowsShowAsInsetCardsWithTheirOwnCorners)
         auto* screen = new CardList(c.make);
         ShownScreen shown(screen, {375, 600});
         TableView* table = screen->tableView();
-        QTRY_COMPARE(table->visibleCells().size(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table->visibleCells().size() == 3; }));
         ASSERT_EQ(table->viewport()->width(), 375);
         QCoreApplication::processEvents();
 

@@ -6,7 +6,9 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Python/PyRequests.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -81,6 +83,27 @@ TEST_F(CodeScreenRun, InputOpensTheInputBarAndTheRunContinuesWithTheAnswer)
     EXPECT_TRUE(screen->toolbarEx()->isHidden());
     ASSERT_TRUE(waitForRunToEnd(screen));
     EXPECT_TRUE(eventually([&] { return bool(consoleText(screen).contains("Hello, Ada \\ 'L'!")); }, 5000)) << consoleText(screen).toStdString();
+}
+
+TEST_F(CodeScreenRun, AScriptWhosePathHoldsLineBreaksRunsAndAPastedTwoLineAnswerArrives)
+{
+    ScreenWindow shown;
+    const QString folder = shown.path(QStringLiteral("two\nlines\rfolder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/ask\n.py");
+    writeFile(path, "answer = input('paste? ')\nprint('got', ascii(answer))\n");
+    PyCodeView* screen = shown.open(path);
+    tap(screen->runBarButtonItem());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->toolbarEx()->isHidden(); }, runTimeoutMs))
+        << consoleText(screen).toStdString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("first line\nsecond line"));
+    QTest::keyClick(screen->textField(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(screen->textField()->text(), QStringLiteral("first line\nsecond line"));
+    QTest::keyClick(screen->textField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForRunToEnd(screen));
+    EXPECT_TRUE(eventually([&] { return bool(consoleText(screen).contains("got 'first line\\nsecond line'")); }, 5000))
+        << consoleText(screen).toStdString();
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().first(), screen->runBarButtonItem());
 }
 
 TEST_F(CodeScreenRun, ExceptionShowsARedTracebackAndMarksTheFailingLine)

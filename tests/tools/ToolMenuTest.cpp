@@ -1,7 +1,9 @@
 // The tools menu as a user meets it: the tools button opens it in a popover, each row does its one
 // thing to the code screen and closes the popover, the folder rows open the file picker.
 #include "ToolsHarness.h"
+#include <QApplication>
 #include "Platform/UI/ShareSheet.h"
+#include "Platform/UI/TextView.h"
 #include "Python/PyRequests.h"
 #include "Tool/PyToolDocView.h"
 #include "Tool/PyToolView.h"
@@ -183,4 +185,28 @@ TEST(ToolMenu, ShareRowOffersTheFileAsLastSaved)
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), screen->toolBarButtonItem());
     screen->dismiss(false);
     ASSERT_TRUE(shown.waitNoPopover(screen));
+}
+
+TEST(ToolMenu, EscapeClosesTheMenuAndTheShareSheetWhileTheEditorHasTheKeyboard)
+{
+    ToolsWindow shown;
+    PyCodeView* screen = shown.create(shown.path("escape.py"), "x = 1\n");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    kit::TextView* editor = screen->editorView()->textView()->textView();
+    editor->becomeFirstResponder();
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() == editor; }));
+    auto pressEscape = [&] {
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : &shown.window;
+        QTest::keyClick(keys, Qt::Key_Escape);
+    };
+
+    ASSERT_NE(shown.tapTools(screen), nullptr);
+    pressEscape();
+    EXPECT_TRUE(shown.waitNoPopover(screen));
+
+    tapRow(menuOf(shown.tapTools(screen))->tableView(), 1);
+    ASSERT_TRUE(eventually([&] { return qobject_cast<kit::ShareSheet*>(screen->presentedViewController()); }));
+    pressEscape();
+    EXPECT_TRUE(shown.waitNoPopover(screen));
+    EXPECT_EQ(readFile(screen->docpath()), "x = 1\n");
 }

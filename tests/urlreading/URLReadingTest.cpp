@@ -69,6 +69,15 @@ TEST_F(URLReadingTest, EmptyBodyIsASuccess)
     EXPECT_TRUE(body->isEmpty());
 }
 
+TEST_F(URLReadingTest, BodyLongerThanTheLimitIsAFailure)
+{
+    writeFile(folder.filePath("ten.txt"), "0123456789");
+    EXPECT_EQ(kit::readURL(server->url("/ten.txt"), 10), QByteArray("0123456789"));
+    EXPECT_FALSE(kit::readURL(server->url("/ten.txt"), 9).has_value());
+    EXPECT_EQ(kit::readURL(QUrl::fromLocalFile(folder.filePath("ten.txt")), 10), QByteArray("0123456789"));
+    EXPECT_FALSE(kit::readURL(QUrl::fromLocalFile(folder.filePath("ten.txt")), 9).has_value());
+}
+
 TEST(URLReading, ConnectionRefusedIsAFailure)
 {
     QTcpServer probe;

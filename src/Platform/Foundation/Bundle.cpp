@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <mutex>
 
 namespace kit {
@@ -79,6 +81,17 @@ std::optional<QUrl> Bundle::urlForResource(const QString& name, const QString& e
     if (!path)
         return std::nullopt;
     return QUrl::fromLocalFile(*path);
+}
+
+QVariant Bundle::objectForInfoDictionaryKey(const QString& key) const
+{
+    QFile file(m_path + QStringLiteral("/Info.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonDocument info = QJsonDocument::fromJson(file.readAll());
+    if (!info.isObject() || !info.object().contains(key))
+        return {};
+    return info.object().value(key).toVariant();
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <optional>
 
 namespace kit {
@@ -21,6 +22,10 @@ public:
     // "<bundle>/name.type" (or "<bundle>/name" without a type) when it exists.
     std::optional<QString> pathForResource(const QString& name, const QString& type = {}) const;
     std::optional<QUrl> urlForResource(const QString& name, const QString& extension = {}) const;
+
+    // A value of the bundle's info dictionary (its "Info.json"): a text, number, Boolean, list or
+    // map; invalid when the key, the file or a readable dictionary is missing.
+    QVariant objectForInfoDictionaryKey(const QString& key) const;
 
 private:
     explicit Bundle(QString path) : m_path(std::move(path)) {}

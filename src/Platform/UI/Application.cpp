@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cstdio>
 #include <memory>
+#include "Font.h"
 #include "Platform/Foundation/Localization.h"
 #include "Storyboard.h"
 #include "Window.h"
@@ -49,6 +50,7 @@ int Application::main(int argc, char** argv, const QString& delegateClassName)
     static Application application;
     current() = &application;
     installQtTranslations();
+    Font::registerBundleFonts();
 
     const auto maker = delegateMakers().constFind(delegateClassName);
     if (maker != delegateMakers().constEnd())

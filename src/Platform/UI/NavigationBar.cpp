@@ -163,10 +163,18 @@ void NavigationBar::layOut()
     m_inLayout = false;
 }
 
+void NavigationBar::setShadowHidden(bool hidden)
+{
+    m_shadowHidden = hidden;
+    update();
+}
+
 void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), barBackground(m_barStyle, m_barTint));
+    if (m_shadowHidden)
+        return;
     p.setPen(QColor(0, 0, 0, 50));
     p.drawLine(0, QWidget::height() - 1, width(), QWidget::height() - 1);
 }

@@ -30,6 +30,9 @@ public:
     std::optional<Color> barTintColor() const { return m_barTint; }
     void setBarTintColor(const std::optional<Color>& color);
     void setTintColor(const std::optional<Color>& color);
+    // The thin line along the bar's bottom edge; an empty shadow image hides it.
+    bool isShadowHidden() const { return m_shadowHidden; }
+    void setShadowHidden(bool hidden);
 
     // Shows `item` (none for an empty bar) with `title` when the item has neither title nor title
     // view; `backTitle` gives a back button (an empty text shows the arrow alone) unless the item
@@ -66,6 +69,7 @@ private:
     QList<QPointer<QWidget>> m_borrowed;
     BarStyle m_barStyle = BarStyle::Default;
     std::optional<Color> m_barTint;
+    bool m_shadowHidden = false;
     bool m_inLayout = false;
 };
 

@@ -1,0 +1,55 @@
+#include <QDir>
+#include <QToolButton>
+#include "Platform/Foundation/FileManager.h"
+#include "Set/PyFontsView.h"
+#include "Set/PyIndentationView.h"
+#include "Set/PyThemeView.h"
+#include "SettingsHarness.h"
+#include "Themes/ThemeFont.h"
+
+using namespace settingstest;
+
+TEST(BadStoredValues, ShowTheFallbacksAndAreNotRewritten)
+{
+    // Written before anything of the app has read the defaults.
+    const QString path = kit::FileManager::appHomePath() + "/UserDefaults.json";
+    QDir().mkpath(kit::FileManager::appHomePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"theme": 42, "indentation": "abc", "fontSize": 500, "fontSize2": "big",
+                   "fontName": 7, "shouldShowLine": "yes"})");
+    file.close();
+    ASSERT_EQ(kit::UserDefaults::standard().filePath(), path);
+    const QByteArray before = defaultsFileBytes();
+
+    SettingsTab tab;
+    EXPECT_EQ(tab.detail({0, 0}), "Xcode");
+    EXPECT_EQ(tab.detail({1, 0}), "3");
+    EXPECT_EQ(tab.detail({1, 1}), "Menlo  500");
+
+    auto* themes = tab.open<PyThemeView>({0, 0});
+    ASSERT_NE(themes, nullptr);
+    themes->navigationController()->popViewController(false);
+    ASSERT_TRUE(tab.backOnSettings());
+
+    auto* indentation = tab.open<PyIndentationView>({1, 0});
+    ASSERT_NE(indentation, nullptr);
+    EXPECT_FALSE(indentation->showLineSwitch()->isOn());
+    EXPECT_EQ(indentation->mIndex(), 3);
+    indentation->navigationController()->popViewController(false);
+    ASSERT_TRUE(tab.backOnSettings());
+
+    auto* fonts = tab.open<PyFontsView>({1, 1});
+    ASSERT_NE(fonts, nullptr);
+    kit::TableViewCell* editor = fonts->tableView()->cellForRow({0, 0});
+    EXPECT_EQ(editor->detailTextLabel()->text(), "500\t") << "shown as stored";
+    EXPECT_EQ(qobject_cast<kit::Stepper*>(editor->accessoryView())->value(), 32) << "the stepper keeps its range";
+    EXPECT_EQ(fonts->tableView()->cellForRow({1, 0})->detailTextLabel()->text(), "12\t");
+    EXPECT_EQ(ThemeFont().pointSize(), 32) << "drawn at the nearest size of the range";
+
+    EXPECT_EQ(defaultsFileBytes(), before) << "nothing is rewritten until the user chooses";
+
+    // A press then stores a size in range.
+    QTest::mouseClick(qobject_cast<kit::Stepper*>(editor->accessoryView())->decrementButton(), Qt::LeftButton);
+    EXPECT_EQ(defaultsFile().value("fontSize").toInt(), 31);
+}
