@@ -128,7 +128,7 @@ void PyBookView::showCover(kit::TableViewCell* cell, const std::optional<kit::Im
 
 void PyBookView::fetchCover(kit::TableViewCell* cell, const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url = TutorialService::downloadURL(address);
     if (!url.isValid())
         return;
     QPointer<kit::TableViewCell> target(cell);

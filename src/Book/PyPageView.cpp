@@ -35,7 +35,7 @@ QString readPageText(const std::optional<QString>& address)
 {
     if (!address)
         return {};
-    const QUrl url(*address, QUrl::StrictMode);
+    const QUrl url = TutorialService::downloadURL(*address);
     if (!url.isValid())
         return {};
     const std::optional<QByteArray> bytes = kit::readURL(url, TutorialService::maxReplyBytes);
@@ -155,7 +155,9 @@ void PyPageView::doZipFile()
     // The archive file kept beside the code folder marks the book's code as present.
     if (!archive || existsAt(*archive))
         return;
-    const QUrl url(*m_book->codeUrl, QUrl::StrictMode);
+    const QUrl url = TutorialService::downloadURL(*m_book->codeUrl);
+    if (!url.isValid())
+        return;
     kit::Dispatch::globalQueue(kit::QoS::Default).async([url, archive = *archive, folder] {
         if (const std::optional<QByteArray> bytes = kit::readURL(url))
             BookCodeFolder::installArchive(*bytes, archive, folder);

@@ -25,6 +25,15 @@ QString tutorialServiceBase()
     return base;
 }
 
+QUrl downloadURL(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
+}
+
 QUrl indexURL()
 {
     return address(QStringLiteral("/index.htm"));

@@ -17,6 +17,11 @@ QUrl indexURL();
 QUrl bookListURL();
 QUrl bookPagesURL(qint64 userId, qint64 bookId);
 
+// The address of a download that a record names (a cover, a page text, an example-code archive):
+// an http or https address, since the service's records must not make the app read local files.
+// Invalid otherwise.
+QUrl downloadURL(const QString& address);
+
 // Largest reply body read for a JSON reply, a page text or a cover image; a longer one fails.
 constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 

@@ -22,15 +22,16 @@ bool isStopCharacter(QChar c)
 void PyEditorView::textViewDidChangeSelection(kit::TextView* textView)
 {
     if (textView->isFirstResponder()) {
-        const std::optional<QString> before = textView->textIn({0, textView->selectedRange().end()});
-        if (!before || before->size() <= 1)
+        // The whole text, cut at the caret: much quicker than reading a long range.
+        const QString before = textView->text().left(textView->selectedRange().end());
+        if (before.size() <= 1)
             return;
-        if (isStopCharacter(before->back())) {
+        if (isStopCharacter(before.back())) {
             setCompletCode({}, {}, {});
             return;
         }
         if (m_codeView)
-            m_codeView->doRunCompletion(*before);
+            m_codeView->doRunCompletion(before);
     }
     m_textView->textViewDidChangeSelection(textView);
 }

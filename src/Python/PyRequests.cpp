@@ -26,13 +26,20 @@ bool needsEscape(QChar c)
     }
 }
 
-} // namespace
-
-QString quoted(const QString& text)
+// Appends the quoted text to `result`.
+void appendQuoted(QString& result, const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
+    const auto plain = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\' && c != u'\''; };
     for (qsizetype i = 0; i < text.size(); ++i) {
+        // Most source is printable ASCII, which goes in as it is, a run at a time.
+        qsizetype end = i;
+        while (end < text.size() && plain(text[end]))
+            ++end;
+        if (end > i) {
+            result.append(text.constData() + i, end - i);
+            i = end - 1;
+            continue;
+        }
         const QChar c = text[i];
         if (c == u'\\')
             result += QStringLiteral("\\\\");
@@ -50,6 +57,15 @@ QString quoted(const QString& text)
         else
             result += c;
     }
+}
+
+} // namespace
+
+QString quoted(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    appendQuoted(result, text);
     return result;
 }
 
@@ -78,9 +94,15 @@ QString answer(const QString& text, qint64 hash)
 
 QString completion(const QString& codeBeforeCaret, const QString& path, qint64 hash)
 {
-    return QStringLiteral("from ferncliff.Completion import suggestForCode;source = '''") + quoted(codeBeforeCaret)
-        + QStringLiteral("''';suggestForCode(") + QString::number(hash) + QStringLiteral(", source, '")
-        + quoted(path) + QStringLiteral("' )");
+    // Built in one buffer: the code can be long, and each copy of it costs.
+    QString request;
+    request.reserve(codeBeforeCaret.size() + codeBeforeCaret.size() / 8 + path.size() + 128);
+    request += QStringLiteral("from ferncliff.Completion import suggestForCode;source = '''");
+    appendQuoted(request, codeBeforeCaret);
+    request += QStringLiteral("''';suggestForCode(") + QString::number(hash) + QStringLiteral(", source, '");
+    appendQuoted(request, path);
+    request += QStringLiteral("' )");
+    return request;
 }
 
 } // namespace PyRequests

@@ -200,17 +200,17 @@ TEST_F(PageReader, LinksThatClimbOutOfTheCodeFolderDoNothing)
                          "[up](../secret.py) [encoded](%2e%2e/secret.py) [encoded2](.%2E/secret.py) "
                          "[absolute](/etc/hostname) [file](file:///etc/hostname) [deep](../../../../../../etc/hostname) "
                          "[inside](ok.py)\n");
-    const QByteArray page = QUrl::fromLocalFile(folder.filePath("page.md")).toEncoded();
-    testfiles::writeFile(folder.filePath("routes.json"), R"({
-        "/book.htm?method=item&userId=0&bookId=1": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 1, \"bookName\": \"Hostile\", \"codePath\": \"hostile/code\", \"codeUrl\": \"http://127.0.0.1:1/hostile.zip\"}, \"data\": [{\"itemName\": \"Out\", \"itemUrl\": \")" + page + R"(\"}]}"}
-    })");
-    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    LocalTestServer server(folder.path());
     ASSERT_TRUE(server.isRunning());
+    // The book's reply is a file the server serves, written once its port is known.
+    testfiles::writeFile(folder.filePath("book.htm"),
+                         R"({"ret": "0", "book": {"bookId": 1, "bookName": "Hostile", "codePath": "hostile/code",
+                             "codeUrl": "http://127.0.0.1:1/hostile.zip"},
+                             "data": [{"itemName": "Out", "itemUrl": ")" + server.address("/page.md").toUtf8() + R"("}]})");
     pointAt(server);
 
     testfiles::writeFile(documents() + QStringLiteral("/hostile/code/ok.py"), "print('ok')\n");
     testfiles::writeFile(documents() + QStringLiteral("/hostile/secret.py"), "secret\n");
-    testfiles::writeFile(documents() + QStringLiteral("/hostile/marker"), "");
     testfiles::writeFile(documents() + QStringLiteral("/hostile/hostile.zip"), "present"); // no download
 
     BookWindow shown;
@@ -268,8 +268,10 @@ TEST_F(PageReader, APageWhoseTextFailsShowsEmptyUnderItsTitle)
 {
     QTemporaryDir folder;
     const QByteArray base = "http://127.0.0.1:" + QByteArray::number(service->port());
+    testfiles::writeFile(folder.filePath("local.md"), "# A local file\n");
+    const QByteArray local = QUrl::fromLocalFile(folder.filePath("local.md")).toEncoded(); // never read
     testfiles::writeFile(folder.filePath("routes.json"), R"({
-        "/book.htm?method=item&userId=0&bookId=1": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 1}, \"data\": [{\"itemName\": \"Good\", \"itemUrl\": \")" + base + R"(/pages/hello.md\"}, {\"itemName\": \"Gone\", \"itemUrl\": \")" + base + R"(/pages/none.md\"}]}"}
+        "/book.htm?method=item&userId=0&bookId=1": {"body": "{\"ret\": \"0\", \"book\": {\"bookId\": 1}, \"data\": [{\"itemName\": \"Good\", \"itemUrl\": \")" + base + R"(/pages/hello.md\"}, {\"itemName\": \"Gone\", \"itemUrl\": \")" + base + R"(/pages/none.md\"}, {\"itemName\": \"Local\", \"itemUrl\": \")" + local + R"(\"}]}"}
     })");
     LocalTestServer server(folder.path(), folder.filePath("routes.json"));
     ASSERT_TRUE(server.isRunning());
@@ -280,8 +282,12 @@ TEST_F(PageReader, APageWhoseTextFailsShowsEmptyUnderItsTitle)
     ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("Every Python program starts small")));
     reader->doLoadPage(1);
     EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Gone \u25BE"));
-    ASSERT_TRUE(eventually([&] { return reader->currentIndex() == 1; }));
-    EXPECT_EQ(pageText(reader).trimmed(), QString());
+    // (The first page's completion may still be on its way and mark page 1 shown early.)
+    EXPECT_TRUE(eventually([&] { return reader->currentIndex() == 1 && pageText(reader).trimmed().isEmpty(); }));
+    reader->doLoadPage(2);
+    EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Local \u25BE"));
+    QTest::qWait(300);
+    EXPECT_TRUE(eventually([&] { return reader->currentIndex() == 2 && pageText(reader).trimmed().isEmpty(); }));
 }
 
 TEST_F(PageReader, TitleButtonListsRecentScreensAndOpensOneOverTheReader)
