@@ -1,10 +1,17 @@
-// Times the code view on a 10,000-line Python file: opening it fully coloured, and typing into it.
+// Times the code view on a 10,000-line Python file and on 100,000 short lines: opening it coloured,
+// typing into it, and the quote that opens a triple-quoted string; with a display (under Xvfb, say) also
+// keys typed through the X server until the pixels change, beside IDLE on the same text.
 // Also times a console-style text view receiving 200,000 appended lines and rewrites of its last line.
-// Aims: open under 200 ms, a keystroke under 5 ms. Run by hand: build/bench/codeview_bench
+// Run by hand: build/bench/codeview_bench, or DISPLAY=:1 QT_QPA_PLATFORM=xcb build/bench/codeview_bench
 #include "Platform/CodeView/CodeView.h"
 #include "Platform/CodeView/DefaultSourceCodeTheme.h"
 #include "Platform/CodeView/PythonLexer.h"
+#include "IdlePeer.h"
+#include "KeyToPixels.h"
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextLayout>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
@@ -53,6 +60,128 @@ Stats stats(std::vector<double> v)
 
 double ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+QString shortLines(int lines)
+{
+    QStringList out;
+    for (int i = 0; i < lines; ++i)
+        out << (i % 10 == 0 ? QString("def f%1():").arg(i % 1000) : QString("x = %1").arg(i % 1000));
+    return out.join('\n');
+}
+
+bool coloured(const QTextBlock& block) { return block.isValid() && !block.layout()->formats().isEmpty(); }
+
+// Opening: until the first paint (the lines on screen coloured), until every line is coloured, and the
+// longest the event loop stood still meanwhile. Then keys anywhere with their repaint, and the quote
+// that opens a triple-quoted string near the top, which recolours every line after it.
+void offscreenFigures(kit::CodeView& view, const QString& source)
+{
+    kit::TextView* text = view.textView();
+    QElapsedTimer timer;
+    double firstPaint = 0, whole = 0;
+    const double stall = benchkeys::longestStall([&] {
+        timer.start();
+        view.setText(source);
+        text->viewport()->repaint();
+        firstPaint = ms(timer);
+        while (view.isColouring())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        whole = ms(timer);
+    });
+    std::printf("  open: first coloured paint %.1f ms, every line coloured %.1f ms, longest stall %.1f ms "
+                "(aims: < 100 ms at 10,000 lines, < 300 ms at 100,000, no stall over 50 ms)\n",
+                firstPaint, whole, stall);
+
+    const int lines = text->document()->blockCount();
+    text->setFocus();
+    QRandomGenerator random(7);
+    const QString keys = "abcdefghij_ (),.=+1234";
+    std::vector<double> plain;
+    for (int i = 0; i < 400; ++i) {
+        const int line = random.bounded(lines);
+        text->setSelectedRange({text->document()->findBlockByNumber(line).position(), 0});
+        text->viewport()->repaint();
+        const bool erase = i % 4 == 3;
+        const QChar key = keys[random.bounded(int(keys.size()))];
+        timer.restart();
+        if (erase)
+            QTest::keyClick(text, Qt::Key_Delete);
+        else
+            QTest::keyClick(text, key.toLatin1());
+        text->viewport()->repaint();
+        plain.push_back(ms(timer));
+    }
+    const Stats typed = stats(plain);
+    std::printf("  keystroke anywhere, with its repaint: median %.3f ms, 95th percentile %.3f ms, max %.3f ms "
+                "over %zu keys\n",
+                typed.median, benchkeys::percentile(plain, 0.95), typed.max, plain.size());
+
+    // The widest line shrinking makes the layout look for the new widest one.
+    QTextBlock widest = text->document()->firstBlock();
+    for (QTextBlock block = widest; block.isValid(); block = block.next())
+        if (block.length() > widest.length())
+            widest = block;
+    std::vector<double> shrinking;
+    for (int i = 0; i < 20; ++i) {
+        text->setSelectedRange({widest.position() + widest.length() - 1, 0});
+        timer.restart();
+        QTest::keyClick(text, Qt::Key_Backspace);
+        text->viewport()->repaint();
+        shrinking.push_back(ms(timer));
+        QTest::keyClick(text, 'x');
+    }
+    std::printf("  BackSpace at the end of the widest line, with its repaint: median %.3f ms, max %.3f ms\n",
+                stats(shrinking).median, stats(shrinking).max);
+
+    text->setSelectedRange({text->document()->findBlockByNumber(10).position(), 0});
+    QTest::keyClicks(text, "\"\"");
+    text->viewport()->repaint();
+    double third = 0, rest = 0;
+    const double quoteStall = benchkeys::longestStall([&] {
+        timer.restart();
+        QTest::keyClick(text, '"');
+        text->viewport()->repaint();
+        third = ms(timer);
+        while (view.isColouring())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        rest = ms(timer);
+    });
+    std::printf("  third quote of \"\"\" on line 11: shown in %.1f ms, every line recoloured in %.1f ms, "
+                "longest stall %.1f ms\n", third, rest, quoteStall);
+    view.setText(QString());
+}
+
+// The same keys through the X server into the window, timed until its pixels change, beside IDLE on the
+// same text.
+void realWindowFigures(QWidget& window, kit::CodeView& view, const QString& source)
+{
+    if (const auto why = benchkeys::unavailable()) {
+        std::printf("  real window: skipped: %s\n", qPrintable(*why));
+        return;
+    }
+    QApplication::setCursorFlashTime(0); // a steady caret, so that only the keys change the pixels
+    view.setText(source);
+    while (view.isColouring())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    kit::TextView* text = view.textView();
+    benchkeys::Typist typist;
+    typist.focus(window.winId());
+    text->setFocus();
+    const auto toLine = [&] {
+        text->setSelectedRange({text->document()->findBlockByNumber(10).position(), 0});
+        benchkeys::Typist::settle(100);
+    };
+    benchkeys::printFigures("Tidewell", "real window",
+                            benchkeys::typeKeys(typist, window.winId(), QRect(QPoint(0, 0), window.size()), toLine));
+    view.setText(QString());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bench%1.py").arg(source.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0)
+        return;
+    file.close();
+    benchkeys::printIdleFigures(typist, path, "real window");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,45 +200,12 @@ int main(int argc, char** argv)
     window.show();
     QTest::qWaitForWindowExposed(&window);
 
-    const QString source = pythonFile(10000);
-    QElapsedTimer timer;
-    timer.start();
-    view->setText(source);
-    const double colour = ms(timer);
-    view->repaint();
-    const double open = ms(timer);
-    std::printf("open 10,000 lines (%lld units): coloured in %.1f ms, first paint at %.1f ms (aim < 200 ms)\n",
-                static_cast<long long>(source.size()), colour, open);
-
-    kit::TextView* text = view->textView();
-    text->setFocus();
-    QRandomGenerator random(7);
-    const QString keys = "abcdefghij_ (),.=+1234";
-    std::vector<double> plain;
-    for (int i = 0; i < 400; ++i) {
-        const int line = random.bounded(10000);
-        text->setSelectedRange({text->document()->findBlockByNumber(line).position(), 0});
-        const QChar key = keys[random.bounded(int(keys.size()))];
-        timer.restart();
-        QTest::keyClick(text, key.toLatin1());
-        text->viewport()->repaint();
-        plain.push_back(ms(timer));
+    for (const int lines : {10000, 100000}) {
+        const QString source = lines == 10000 ? pythonFile(lines) : shortLines(lines);
+        std::printf("%d lines (%lld units):\n", lines, static_cast<long long>(source.size()));
+        offscreenFigures(*view, source);
+        realWindowFigures(window, *view, source);
     }
-    const Stats typed = stats(plain);
-    std::printf("keystroke anywhere, with its repaint: mean %.3f ms, median %.3f ms, max %.3f ms over %zu keys (aim < 5 ms)\n",
-                typed.mean, typed.median, typed.max, plain.size());
-
-    // A quote that opens a triple-quoted string near the top recolours every line after it, by nature.
-    text->setSelectedRange({text->document()->findBlockByNumber(5).position(), 0});
-    std::vector<double> opening;
-    for (int i = 0; i < 3; ++i) {
-        timer.restart();
-        QTest::keyClick(text, '\'');
-        text->viewport()->repaint();
-        opening.push_back(ms(timer));
-    }
-    std::printf("typing ''' on line 6 (recolours the 9,994 lines below when it opens a string): %.1f, %.1f, %.1f ms\n",
-                opening[0], opening[1], opening[2]);
 
     // The console's use: long output appended at the end, and the last line rewritten.
     kit::TextView console(&window);
@@ -117,7 +213,8 @@ int main(int argc, char** argv)
     console.setEditable(false);
     console.show();
     const kit::Attributes blue{{kit::AttributeKey::ForegroundColor, kit::Color::srgbHex(0x336699)}};
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     for (int i = 0; i < 200000; ++i)
         console.appendAttributedText(kit::AttributedString(QString("output line %1\n").arg(i), blue));
     const double append = ms(timer);

@@ -2,8 +2,13 @@
 // row in the document browser until the code screen's editor is on screen, holds the whole text, has
 // coloured every line and has painted it. Each round opens a file of its own, so the screen registry
 // makes a new screen; then the same file is opened again after Back, with its screen already made.
-// Aim: under 300 ms. Run by hand: build/bench/open_file_bench [ROUNDS]
+// Aim: under 300 ms. With a display (DISPLAY=:1 QT_QPA_PLATFORM=xcb, under Xvfb say) it also opens a
+// 10,000-line file and 100,000 short lines in the real window (first coloured paint, longest stall) and
+// types into them through the X server, beside IDLE on the same files.
+// Run by hand: build/bench/open_file_bench [ROUNDS]
 #include "DocumentRowTap.h"
+#include "IdlePeer.h"
+#include "KeyToPixels.h"
 #include "Doc/DocumentTableView.h"
 #include "Doc/FirstLaunchWait.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -25,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -87,7 +93,8 @@ kit::TextView* editorText(PyCodeView* screen)
 // The whole text is in the editor, on screen, and its first and last lines carry colouring.
 bool showsColoured(kit::TextView* text, qsizetype length)
 {
-    if (!text || !text->isVisible() || text->length() != length)
+    // Counted in the document, so that asking does not take in the rest of a text still coming in.
+    if (!text || !text->isVisible() || text->document()->characterCount() - 1 != length)
         return false;
     const QTextDocument* document = text->document();
     QTextBlock last = document->lastBlock();
@@ -260,6 +267,88 @@ int runRounds(kit::Application& application, int rounds, qsizetype length)
     return 0;
 }
 
+// A file of `lines` short lines, each with a token to colour.
+QByteArray shortLines(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += (i % 10 == 0 ? "def f" : "x = ") + QByteArray::number(i % 1000) + '\n';
+    return text;
+}
+
+bool blockColoured(const QTextBlock& block) { return block.isValid() && !block.layout()->formats().isEmpty(); }
+
+// Opens `name` in a real window and types into it, beside IDLE on the same file.
+void realWindowFile(DocumentTableView* browser, const QString& path, const QString& lines)
+{
+    const QString name = QFileInfo(path).fileName();
+    std::printf("%s lines (%s) in a real window:\n", qPrintable(lines), qPrintable(name));
+    QElapsedTimer clock;
+    double firstPaint = -1, coloured = -1;
+    struct FirstPaint : QObject {
+        DocumentTableView* browser;
+        QElapsedTimer* clock;
+        double* at;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            kit::TextView* text = editorText(presentedScreen(browser));
+            if (*at < 0 && event->type() == QEvent::Paint && text && watched == text->viewport()
+                && blockColoured(text->document()->firstBlock()))
+                *at = double(clock->nsecsElapsed()) / 1e6;
+            return false;
+        }
+    } watch;
+    watch.browser = browser;
+    watch.clock = &clock;
+    watch.at = &firstPaint;
+    qApp->installEventFilter(&watch);
+    clock.start();
+    const double stall = benchkeys::longestStall([&] {
+        if (!testtaps::tapRowNamed(browser, name))
+            return;
+        spinUntil([&] {
+            kit::TextView* text = editorText(presentedScreen(browser));
+            if (text && !text->isLoading() && blockColoured(text->document()->lastBlock().previous()))
+                coloured = double(clock.nsecsElapsed()) / 1e6;
+            return coloured >= 0 && firstPaint >= 0;
+        }, 60000);
+    });
+    qApp->removeEventFilter(&watch);
+    std::printf("  open: first coloured paint %.1f ms, wholly coloured %.1f ms, longest stall %.1f ms\n", firstPaint,
+                coloured, stall);
+
+    kit::TextView* text = editorText(presentedScreen(browser));
+    if (!text)
+        return;
+    settle(500);
+    QWidget* window = text->window();
+    benchkeys::Typist typist;
+    typist.focus(window->winId());
+    text->setFocus();
+    const auto toLine = [&] {
+        text->setSelectedRange({text->document()->findBlockByNumber(10).position(), 0});
+        settle(100);
+    };
+    const QRect whole(QPoint(0, 0), window->size());
+    benchkeys::printFigures("Tidewell", "", benchkeys::typeKeys(typist, window->winId(), whole, toLine));
+    goBack(browser);
+
+    benchkeys::printIdleFigures(typist, path, "");
+}
+
+void realWindow(kit::Application& application, const QString& documents)
+{
+    if (const auto why = benchkeys::unavailable()) {
+        std::printf("real window: skipped: %s\n", qPrintable(*why));
+        return;
+    }
+    DocumentTableView* browser = application.window()->rootViewController()->findChild<DocumentTableView*>();
+    // A steady caret on both sides, so that only the keys change the pixels.
+    QApplication::setCursorFlashTime(0);
+    realWindowFile(browser, documents + QStringLiteral("/big10k.py"), QStringLiteral("10,000"));
+    realWindowFile(browser, documents + QStringLiteral("/big100k.py"), QStringLiteral("100,000 short"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +374,19 @@ int main(int argc, char** argv)
         if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
             return 1;
     }
+    for (const auto& [file, text] : {std::pair{QStringLiteral("big10k.py"), source},
+                                     std::pair{QStringLiteral("big100k.py"), shortLines(100000)}}) {
+        QFile big(documents + u'/' + file);
+        if (!big.open(QIODevice::WriteOnly) || big.write(text) != text.size())
+            return 1;
+    }
+    // IDLE reads its settings from the home folder: there, its caret does not blink either.
+    QDir().mkpath(home.path() + QStringLiteral("/.idlerc"));
+    QFile idleSettings(home.path() + QStringLiteral("/.idlerc/config-main.cfg"));
+    if (idleSettings.open(QIODevice::WriteOnly))
+        idleSettings.write("[EditorWindow]\ncursor-blink = False\n");
+    idleSettings.close();
+    qputenv("HOME", home.path().toUtf8());
 
     // Start-up as the app's main() does it: the screens' routing, the interpreter, then the UI.
     installScreenRouting();
@@ -297,6 +399,8 @@ int main(int argc, char** argv)
     AppDelegate::registerClass();
     QTimer::singleShot(0, [&] {
         status = runRounds(*kit::Application::shared(), rounds, QString::fromUtf8(source).size());
+        if (status == 0)
+            realWindow(*kit::Application::shared(), documents);
         QCoreApplication::quit();
     });
     static char name[] = "Tidewell";

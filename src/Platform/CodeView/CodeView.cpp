@@ -3,6 +3,7 @@
 #include "Platform/CodeView/DefaultSourceCodeTheme.h"
 #include "Platform/CodeView/LineNumberGutter.h"
 #include <QTextBlock>
+#include <cmath>
 
 namespace kit {
 
@@ -15,6 +16,11 @@ CodeView::CodeView(QWidget* parent)
     m_textView->setDelegate(this);
     m_gutter = new LineNumberGutter(*m_textView, this);
     m_highlighter = new CodeHighlighter(m_textView->document());
+    m_highlighter->setLastVisibleLine([this] {
+        const std::vector<TextView::VisibleLine> lines = m_textView->visibleLines();
+        return lines.empty() ? 0 : lines.back().lineIndex;
+    });
+    connect(m_highlighter, &CodeHighlighter::linesRecoloured, this, &CodeView::repaintLines);
     setAutoFillBackground(true);
 
     connect(m_textView, &QPlainTextEdit::updateRequest, m_gutter, [this](const QRect&, int) { m_gutter->update(); });
@@ -103,6 +109,18 @@ void CodeView::layoutChildren()
     m_textView->setGeometry(m_gutterWidth, 0, std::max(0, width() - m_gutterWidth), height());
     m_gutter->update();
 }
+
+void CodeView::repaintLines(int first, int last)
+{
+    QRect changed;
+    for (const TextView::VisibleLine& line : m_textView->visibleLines())
+        if (line.lineIndex >= first && line.lineIndex <= last)
+            changed |= QRect(0, int(line.top), m_textView->viewport()->width(), int(std::ceil(line.height)) + 1);
+    if (!changed.isEmpty())
+        m_textView->viewport()->update(changed);
+}
+
+bool CodeView::isColouring() const { return m_textView->isLoading() || m_highlighter->isColouring(); }
 
 void CodeView::textViewDidChange(TextView*)
 {

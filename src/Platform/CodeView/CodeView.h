@@ -23,7 +23,8 @@ public:
 // A syntax-colouring text view with a line-number gutter. Place it with setGeometry. Its inner text
 // view is for the owner to use directly; whoever takes over that view's delegate passes the change and
 // selection notifications on to this view (it is a text view delegate itself), which tells its own
-// delegate. Colouring follows every edit by itself, recolouring only the lines the edit can change.
+// delegate. Colouring follows every edit by itself, recolouring only the lines the edit can change, and
+// repainting only the lines whose colours changed.
 class CodeView : public QWidget, public TextViewDelegate {
     Q_OBJECT
 public:
@@ -36,8 +37,11 @@ public:
     void setDelegate(CodeViewDelegate* delegate) { m_delegate = delegate; }
 
     QString text() const;
-    // Replaces the whole text, asking the delegate for a lexer, and colours it fully.
+    // Replaces the whole text, asking the delegate for a lexer, and colours it: the lines on screen at
+    // once, the rest in slices from the event loop.
     void setText(const QString& text);
+    // Some lines still wait for their colours (or, of a long new text, to come in).
+    bool isColouring() const;
     // Inserts at the caret (over the selection), without asking the text view's delegate.
     void insertText(const QString& text);
 
@@ -62,6 +66,7 @@ protected:
 
 private:
     void layoutChildren();
+    void repaintLines(int first, int last);
     void applyThemeToViews();
 
     TextView* m_textView = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMenu>
 #include <QMimeData>
@@ -91,19 +92,81 @@ TextView::~TextView() = default;
 
 QString TextView::text() const
 {
+    finishLoading();
     return plainFromSelection(document()->toRawText());
 }
 
+namespace {
+
+// A text longer than this many UTF-16 units goes in by parts; each part ends at a line break.
+constexpr qsizetype loadedAtOnce = 16 * 1024;
+constexpr qint64 loadingSliceMs = 8;
+
+// Where a part that takes at least `units` from `from` ends: at a line break, never between a carriage
+// return and its line feed.
+qsizetype partEnd(const QString& text, qsizetype from, qsizetype units)
+{
+    if (text.size() - from <= units)
+        return text.size();
+    qsizetype end = text.indexOf(u'\n', from + units);
+    while (end > 0 && text.at(end - 1) == u'\r')
+        end = text.indexOf(u'\n', end + 1);
+    return end < 0 ? text.size() : end;
+}
+
+} // namespace
+
 void TextView::setText(const QString& text)
 {
+    m_loading.stop();
+    m_pendingText.clear();
+    m_pendingFrom = 0;
+    // A long text shows its start at once; the rest follows from the event loop, so that opening a
+    // long file does not hold the window still. Whatever reads the text or its length first takes
+    // in the rest at once, so no reader ever sees a part of it.
+    const qsizetype firstPart = partEnd(text, 0, loadedAtOnce);
     ++m_internalChanges;
-    setPlainText(text);
+    setPlainText(firstPart == text.size() ? text : text.left(firstPart));
     --m_internalChanges;
+    if (firstPart < text.size()) {
+        m_pendingText = text;
+        m_pendingFrom = firstPart;
+        m_loading.start(0, this);
+    }
     m_undoManager.removeAllActions();
     noticeSelection();
 }
 
-qsizetype TextView::length() const { return document()->characterCount() - 1; }
+void TextView::loadPendingText(qint64 budgetMs) const
+{
+    if (m_pendingText.isEmpty())
+        return;
+    auto* self = const_cast<TextView*>(this);
+    QElapsedTimer clock;
+    clock.start();
+    ++self->m_internalChanges;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    while (m_pendingFrom < m_pendingText.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+        const qsizetype end = budgetMs < 0 ? m_pendingText.size() : partEnd(m_pendingText, m_pendingFrom, 16 * 1024);
+        cursor.insertText(QStringView(m_pendingText).sliced(m_pendingFrom, end - m_pendingFrom).toString());
+        self->m_pendingFrom = end;
+    }
+    --self->m_internalChanges;
+    if (m_pendingFrom >= m_pendingText.size()) {
+        self->m_loading.stop();
+        self->m_pendingText.clear();
+        self->m_pendingFrom = 0;
+    }
+}
+
+void TextView::finishLoading() const { loadPendingText(-1); }
+
+qsizetype TextView::length() const
+{
+    finishLoading();
+    return document()->characterCount() - 1;
+}
 
 std::optional<QString> TextView::textIn(TextRange range) const
 {
@@ -365,8 +428,9 @@ QObject* TextView::responderFor(const QByteArray& action) const
 
 QRect TextView::caretRect(qsizetype position) const
 {
+    // Drawing the caret does not wait for the rest of a text still coming in.
     QTextCursor cursor(document());
-    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, length())));
+    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, document()->characterCount() - 1)));
     QRect rect = cursorRect(cursor);
     rect.setWidth(2);
     return rect;
@@ -392,6 +456,10 @@ void TextView::restartCaretBlink()
 
 void TextView::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_loading.timerId()) {
+        loadPendingText(loadingSliceMs);
+        return;
+    }
     if (event->timerId() != m_caretBlink.timerId()) {
         QPlainTextEdit::timerEvent(event);
         return;
@@ -714,6 +782,7 @@ static void insertAttributed(QTextDocument* document, QTextCursor& cursor, const
 
 void TextView::appendAttributedText(const AttributedString& text)
 {
+    finishLoading();
     ++m_internalChanges;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);

@@ -48,9 +48,13 @@ public:
     TextViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextViewDelegate* delegate) { m_delegate = delegate; }
 
-    // The whole text. Setting it keeps no undo steps and tells the delegate nothing.
+    // The whole text. Setting it keeps no undo steps and tells the delegate nothing. A long text shows
+    // its start at once and takes in the rest from the event loop; reading the text, its length or a
+    // range of it, or changing it, takes in the rest first.
     QString text() const;
     void setText(const QString& text);
+    // Some of the text set last is still to come in.
+    bool isLoading() const { return !m_pendingText.isEmpty(); }
     qsizetype length() const;
     // The text of a range, or none when the range is outside the text.
     std::optional<QString> textIn(TextRange range) const;
@@ -161,6 +165,9 @@ private:
     void applyMargins();
     QObject* responderFor(const QByteArray& action) const;
     bool showsCaret() const;
+    // Takes in the rest of a long text: for about `budgetMs`, or all of it when negative.
+    void loadPendingText(qint64 budgetMs) const;
+    void finishLoading() const;
     void restartCaretBlink();
 
     TextViewDelegate* m_delegate = nullptr;
@@ -176,6 +183,9 @@ private:
     bool m_firstResponder = false;
     bool m_editing = false;
     QBasicTimer m_caretBlink;
+    QBasicTimer m_loading;
+    QString m_pendingText;     // the text set last, while its end is still to come in
+    qsizetype m_pendingFrom = 0;
     bool m_caretOn = false;
     QRect m_drawnCaret;
 };
