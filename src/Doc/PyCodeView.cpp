@@ -5,7 +5,6 @@
 #include "Doc/PyEditorView.h"
 #include "Doc/PyKeyView.h"
 #include "Platform/Dispatch/Dispatch.h"
-#include "Platform/Foundation/FileWriter.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -22,7 +21,6 @@
 #include "Tool/PyNavView.h"
 #include "Tool/PyToolView.h"
 #include "Util/CodeUtils.h"
-#include "Util/Utf8File.h"
 
 #include <cstdio>
 
@@ -278,8 +276,7 @@ void PyCodeView::doRun()
     closeKeyboardOfEditor();
     if (m_consoleView)
         m_consoleView->clear();
-    saveFile();
-    PyInterface::writeRequest(PyRequests::run(m_docpath, hash()));
+    saveThen([this] { PyInterface::writeRequest(PyRequests::run(m_docpath, hash())); });
 }
 
 void PyCodeView::doStop()
@@ -296,8 +293,7 @@ void PyCodeView::doRunCommand(const QString& command)
         return;
     m_isClientRun = true;
     closeKeyboardOfEditor();
-    saveFile();
-    PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash()));
+    saveThen([this, command] { PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash())); });
 }
 
 void PyCodeView::doRunCompletion(const QString& codeBeforeCaret)
@@ -336,44 +332,15 @@ void PyCodeView::setScriptStatus(bool running)
     m_isScriptRun = false;
 }
 
-// ---- the file
-
-bool PyCodeView::hasUnsavedEdits() const
-{
-    return m_editorView && m_editorView->isEdited();
-}
-
-void PyCodeView::saveFile()
-{
-    if (!m_editorView)
-        return;
-    const std::optional<QString> error = kit::replaceFile(m_docpath, m_editorView->textView()->text().toUtf8());
-    if (!error) {
-        m_editorView->setEdited(false);
-        return;
-    }
-    const QString line =
-        QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), *error}.join(
-            QLatin1Char(' '));
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-void PyCodeView::reLoadFile()
-{
-    const std::optional<QString> text = readUtf8File(m_docpath);
-    if (!text || !m_editorView)
-        return;
-    m_editorView->textView()->setText(*text);
-    m_editorView->setEdited(false);
-}
-
 // ---- moving between screens
 
 void PyCodeView::doBack()
 {
-    saveFile();
-    dismiss(true);
+    // The save's alerts, if any, show over the screen that comes back.
+    leaveAfterSaving([this](const AlertShower& showAlerts) {
+        QPointer<kit::ViewController> presenter = m_docView;
+        dismiss(true, [presenter, showAlerts] { showAlerts(presenter); });
+    });
 }
 
 void PyCodeView::doOpenFile(const QString& path, const QString& title, const QString& doctext)
@@ -381,12 +348,16 @@ void PyCodeView::doOpenFile(const QString& path, const QString& title, const QSt
     PyCodeView* target = CodeUtils::shard().getViewOrCreate(path, title);
     target->setDocView(m_docView);
     target->setDoctext(doctext);
-    saveFile();
     QPointer<kit::ViewController> presenter = m_docView;
     QPointer<PyCodeView> next = target;
-    dismiss(true, [presenter, next] {
-        if (presenter && next)
-            presenter->present(new PyNavThemeView(next), true);
+    leaveAfterSaving([this, presenter, next](const AlertShower& showAlerts) {
+        dismiss(true, [presenter, next, showAlerts] {
+            if (!presenter || !next) {
+                showAlerts(presenter);
+                return;
+            }
+            presenter->present(new PyNavThemeView(next), true, [next, showAlerts] { showAlerts(next); });
+        });
     });
 }
 

@@ -5,14 +5,18 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/ViewController.h"
+#include "Util/ScriptFile.h"
 
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class PyEditorView;
 class PyNavThemeView;
 
 namespace kit {
+class AlertController;
 class BarButtonItem;
 } // namespace kit
 
@@ -29,10 +33,16 @@ public:
 
     // The file's absolute path, set once by the registry.
     QString docpath() const { return m_docpath; }
-    void setDocpath(const QString& path) { m_docpath = path; }
-    // Text the editor loads the next time it sets up (then emptied); set by the opener.
+    void setDocpath(const QString& path)
+    {
+        m_docpath = path;
+        m_file.setPath(path);
+    }
+    // Text the editor loads the next time it sets up (then emptied); set by the opener, who has just
+    // read it from the file. The editor works with "\n" line breaks; the file keeps its own.
     QString doctext() const { return m_doctext; }
-    void setDoctext(const QString& text) { m_doctext = text; }
+    void setDoctext(const QString& text);
+    QString takeDoctext() { return std::exchange(m_doctext, QString()); }
     // The controller that presented this screen; it presents the next one when the user switches files.
     kit::ViewController* docView() const { return m_docView; }
     void setDocView(kit::ViewController* controller) { m_docView = controller; }
@@ -55,9 +65,15 @@ public:
     kit::BarButtonItem* toolBarButtonItem() const { return m_toolBarButtonItem; }
     kit::Button* titleButton() const { return m_titleButton; }
 
-    // Writes the editor's text to the file as UTF-8, replacing it whole or not at all. A failure is
-    // logged to standard output only.
+    // Writes the editor's text to the file as UTF-8 in the file's own line breaks, replacing it whole
+    // or not at all. A failure is logged and shown once in an alert (again only after a save has
+    // succeeded); the text stays in the editor. A file another program changed meanwhile is not
+    // overwritten: the user chooses between the two texts. A file deleted or renamed meanwhile is
+    // written again only when the user has edited the text.
     void saveFile();
+    // The same when the app quits: nothing is asked and no alert is shown; where another program
+    // changed the file, the user's text goes to a file beside it.
+    void saveBeforeQuit();
     // The user changed the editor's text since it was last loaded or saved.
     bool hasUnsavedEdits() const;
     // The Python side's run-state report.
@@ -104,6 +120,19 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // Saving (PyCodeViewSaving.cpp). `then` runs once the file is settled: at once, or after the
+    // user has answered the question about a file changed on disk.
+    using AlertShower = std::function<void(kit::ViewController* presenter)>;
+    void saveThen(std::function<void()> then);
+    // Saves for a screen about to go away; `leave` gets what presents the save's alerts later,
+    // from the screen then on display.
+    void leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave);
+    void writeEditorText();
+    void takeTheirs();
+    void askKeepMineOrTakeTheirs(std::function<void()> then);
+    void reportSaveFailure(const QString& reason);
+    bool showAlert(kit::AlertController* alert);
+
     void keyboardWillShow(const kit::Notification& notification);
     void keyboardWillHide(const kit::Notification& notification);
     void buildBarItems();
@@ -129,4 +158,11 @@ private:
     kit::BarButtonItem* m_toolBarButtonItem = nullptr;
     QPointer<kit::Button> m_titleButton;
     kit::NotificationCenter& m_notify;
+
+    ScriptFile m_file;
+    enum class AlertMode { Present, AfterLeaving, None };
+    AlertMode m_alertMode = AlertMode::Present;
+    QList<kit::AlertController*> m_alertsAfterLeaving;
+    QPointer<kit::AlertController> m_changeQuestion;
+    bool m_saveFailureShown = false;
 };

@@ -77,8 +77,7 @@ void PyEditorView::setup(const Theme& theme)
 
     QString text = m_textView->text();
     if (m_codeView && !m_codeView->doctext().isEmpty()) {
-        text = m_codeView->doctext();
-        m_codeView->setDoctext(QString());
+        text = m_codeView->takeDoctext();
         m_isEdited = false; // the opener's text is the file's
     }
 
@@ -102,15 +101,33 @@ void PyEditorView::setup(const Theme& theme)
 void PyEditorView::didChangeText(kit::CodeView*)
 {
     m_isEdited = true;
+    saveWhenTypingStops();
     if (m_isSaving)
         return;
     m_isSaving = true;
     // Precise main-loop timers: a coarse one may fire up to 5 % early, and the window is 5 s exactly.
     QTimer::singleShot(autosaveDelayMs, Qt::PreciseTimer, this, [this] {
-        if (m_codeView)
+        if (m_codeView && m_isEdited)
             m_codeView->saveFile();
     });
     QTimer::singleShot(autosaveWindowMs, Qt::PreciseTimer, this, [this] { m_isSaving = false; });
+}
+
+void PyEditorView::saveWhenTypingStops()
+{
+    // The window's save comes a second after its first edit; this one a second after the last, so
+    // that the end of a stretch of typing reaches the disk too.
+    if (!m_typingStopped) {
+        m_typingStopped = new QTimer(this);
+        m_typingStopped->setSingleShot(true);
+        m_typingStopped->setTimerType(Qt::PreciseTimer);
+        m_typingStopped->setInterval(autosaveDelayMs);
+        connect(m_typingStopped, &QTimer::timeout, this, [this] {
+            if (m_codeView && m_isEdited)
+                m_codeView->saveFile();
+        });
+    }
+    m_typingStopped->start();
 }
 
 std::unique_ptr<kit::Lexer> PyEditorView::lexerForSource(const QString&)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class PyCodeView;
+class QTimer;
 class PyCompView;
 class PyKeyView;
 namespace kit {
@@ -18,7 +19,8 @@ class Button;
 
 // The editor of one code screen: it hosts the code view, applies the current theme and the
 // line-number switch each time it appears, loads the text an opener left in the screen's `doctext`,
-// saves by itself a second after an edit (at most one save per five-second window), toggles a
+// saves by itself a second after an edit (at most one such save per five-second window) and a
+// second after typing stops, toggles a
 // line's comment mark and marks the line on which a script failed. What typing does (the typing
 // rules, completion, the key bar's popup) is in the editor's files of its own.
 class PyEditorView : public kit::ViewController, public kit::CodeViewDelegate, public kit::TextViewDelegate {
@@ -113,12 +115,15 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void saveWhenTypingStops();
+
     QPointer<kit::CodeView> m_textView;
     QPointer<PyCodeView> m_codeView;
     QString m_docpath;
     qint64 m_codeHash = 0;
     bool m_isSaving = false;
     bool m_isEdited = false;
+    QTimer* m_typingStopped = nullptr;
     QStringList m_suggestions;
     QStringList m_completions;
     QStringList m_typenames;

@@ -2,8 +2,12 @@
 #include <QString>
 
 namespace kit {
+class AlertController;
 class ViewController;
 }
+
+// The notice of a file error: titled "code_tip", the message and one "code_ok" button that only closes it.
+kit::AlertController* makeFileErrorAlert(const QString& message);
 
 // Presents, animated from `presenter`, the notice that a file could not be opened as text: titled
 // "code_tip", the message ("open file fail!" unless given) and one "code_ok" button that only closes it.

@@ -76,10 +76,8 @@ void CodeUtils::drop(PyCodeView* screen)
 void CodeUtils::saveAll()
 {
     // Only screens with edits: a file the user deleted or renamed meanwhile is not written back.
-    for (PyCodeView* screen : std::as_const(m_itemList)) {
-        if (screen->hasUnsavedEdits())
-            screen->saveFile();
-    }
+    for (PyCodeView* screen : std::as_const(m_itemList))
+        screen->saveBeforeQuit();
 }
 
 bool CodeUtils::openWebView(kit::ViewController* controller, const DirInfo& dir)

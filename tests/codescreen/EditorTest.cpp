@@ -30,7 +30,7 @@ void reappear(ScreenWindow& shown, PyCodeView* screen)
 
 } // namespace
 
-TEST(EditorAutosave, SavesOneSecondAfterTheFirstEditAndOncePerFiveSecondWindow)
+TEST(EditorAutosave, SavesASecondIntoEachFiveSecondWindowWhileTypingAndASecondAfterItStops)
 {
     ScreenWindow shown;
     PyCodeView* screen = shown.create("autosave.py", "");
@@ -38,25 +38,26 @@ TEST(EditorAutosave, SavesOneSecondAfterTheFirstEditAndOncePerFiveSecondWindow)
     ASSERT_TRUE(inner->becomeFirstResponder());
     const QString path = screen->docpath();
 
+    // Typing without a pause: the window's save a second after the first keystroke, during the typing.
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClicks(inner, "a");
-    EXPECT_TRUE(screen->editorView()->isSaving());
-    QTest::qWait(300);
-    EXPECT_EQ(readFile(path), "") << "nothing is saved before the second is up";
-    EXPECT_TRUE(eventually([&] { return readFile(path) == QByteArray("a"); }, 5000)) << readFile(path).toStdString();
+    QString typed;
+    QByteArray savedWhileTyping;
+    while (clock.elapsed() < 2000) {
+        QTest::keyClicks(inner, "a");
+        typed += QLatin1Char('a');
+        EXPECT_TRUE(screen->editorView()->isSaving());
+        if (clock.elapsed() < 900)
+            EXPECT_EQ(readFile(path), "") << "nothing is saved before the second is up";
+        QTest::qWait(150);
+    }
+    savedWhileTyping = readFile(path);
+    EXPECT_FALSE(savedWhileTyping.isEmpty());
+    EXPECT_LT(savedWhileTyping.size(), typed.size());
 
-    // An edit inside the window schedules nothing: it is still unsaved when the window closes.
-    QTest::qWait(qMax<qint64>(0, 2000 - clock.elapsed()));
-    QTest::keyClicks(inner, "b");
-    EXPECT_TRUE(eventually([&] { return bool(!screen->editorView()->isSaving()); }, 10000));
-    EXPECT_GE(clock.elapsed(), PyEditorView::autosaveWindowMs);
-    EXPECT_EQ(readFile(path), "a");
-
-    // The first edit after the window opens a new one.
-    QTest::keyClicks(inner, "c");
+    // Typing stops: all of it is on disk a second later, while the window is still open.
+    EXPECT_TRUE(eventually([&] { return readFile(path) == typed.toUtf8(); }, 1500)) << readFile(path).toStdString();
     EXPECT_TRUE(screen->editorView()->isSaving());
-    EXPECT_TRUE(eventually([&] { return readFile(path) == QByteArray("abc"); }, 5000)) << readFile(path).toStdString();
 }
 
 TEST(EditorComment, ToggleCommentCases)

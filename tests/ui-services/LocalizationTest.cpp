@@ -108,6 +108,7 @@ TEST(Localization, BothTablesHoldTheSameKeysEachWithAText)
     const std::pair<const char*, const char*> given[] = {
         {"code_ok", "确定"}, {"code_cancel", "取消"}, {"code_note", "注解"}, {"code_history", "历史"},
         {"code_code2to3", "源码2To3"}, {"set_charge_give_me", "好评一下"}, {"code_already_exists", "已经存在"},
+        {"code_save_fail", "文件保存失败："}, {"code_keep_mine", "保留我的"}, {"code_take_theirs", "采用磁盘上的"},
     };
     for (const auto& [key, text] : given)
         EXPECT_EQ(zh.string(key), QString::fromUtf8(text)) << key;

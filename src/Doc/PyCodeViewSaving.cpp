@@ -1,0 +1,194 @@
+// The code screen's file: saving, reloading, and what it does when the disk refuses the text or
+// another program changed the file.
+#include "Doc/PyCodeView.h"
+
+#include "Doc/PyEditorView.h"
+#include "Platform/Foundation/FileWriter.h"
+#include "Platform/Foundation/Localization.h"
+#include "Platform/UI/AlertController.h"
+#include "Tool/OpenFileFailAlert.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+QString localized(const char* key, const char* chinese)
+{
+    return kit::localizedString(QString::fromUtf8(key), QString::fromUtf8(chinese));
+}
+
+// A free name beside `path` for the user's text when the file itself belongs to another program now.
+QString besidePath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = file.completeBaseName() + QStringLiteral(" (mine") +
+            (n > 1 ? QStringLiteral(" %1").arg(n) : QString()) + QStringLiteral(")") + suffix;
+        const QString candidate = file.dir().filePath(name);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+} // namespace
+
+void PyCodeView::setDoctext(const QString& text)
+{
+    // Unsaved edits (the disk refused them) stay: the file's text would undo them.
+    if (hasUnsavedEdits())
+        return;
+    m_doctext = TextFileForm::withLineFeeds(text);
+    m_file.noteRead();
+}
+
+bool PyCodeView::hasUnsavedEdits() const
+{
+    return m_editorView && m_editorView->isEdited();
+}
+
+void PyCodeView::saveFile()
+{
+    saveThen({});
+}
+
+void PyCodeView::saveThen(std::function<void()> then)
+{
+    if (m_editorView) {
+        switch (m_file.diskState()) {
+        case ScriptFile::DiskState::AsKnown:
+            writeEditorText();
+            break;
+        case ScriptFile::DiskState::Missing:
+            // Deleted or renamed: only the user's own edits bring the file back.
+            if (hasUnsavedEdits())
+                writeEditorText();
+            break;
+        case ScriptFile::DiskState::Changed:
+            if (!hasUnsavedEdits()) {
+                takeTheirs();
+                break;
+            }
+            askKeepMineOrTakeTheirs(std::move(then));
+            return;
+        }
+    }
+    if (then)
+        then();
+}
+
+void PyCodeView::saveBeforeQuit()
+{
+    if (!hasUnsavedEdits())
+        return;
+    m_alertMode = AlertMode::None;
+    if (m_file.diskState() == ScriptFile::DiskState::Changed) {
+        const QString beside = besidePath(m_docpath);
+        if (const std::optional<QString> error = kit::replaceFile(beside, m_editorView->textView()->text().toUtf8()))
+            reportSaveFailure(*error);
+    } else {
+        writeEditorText();
+    }
+    m_alertMode = AlertMode::Present;
+}
+
+void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave)
+{
+    m_alertMode = AlertMode::AfterLeaving;
+    saveFile();
+    m_alertMode = AlertMode::Present;
+    const QList<QPointer<kit::AlertController>> alerts(m_alertsAfterLeaving.begin(), m_alertsAfterLeaving.end());
+    m_alertsAfterLeaving.clear();
+    leave([alerts](kit::ViewController* presenter) {
+        for (const QPointer<kit::AlertController>& alert : alerts) {
+            if (alert && presenter)
+                presenter->present(alert, true);
+            else
+                delete alert.data();
+        }
+    });
+}
+
+void PyCodeView::writeEditorText()
+{
+    if (const std::optional<QString> error = m_file.write(m_editorView->textView()->text())) {
+        reportSaveFailure(*error);
+        return;
+    }
+    m_editorView->setEdited(false);
+    m_saveFailureShown = false;
+}
+
+void PyCodeView::reLoadFile()
+{
+    const std::optional<QString> text = m_file.read();
+    if (!text || !m_editorView)
+        return;
+    m_editorView->textView()->setText(*text);
+    m_editorView->setEdited(false);
+}
+
+void PyCodeView::takeTheirs()
+{
+    reLoadFile();
+}
+
+void PyCodeView::askKeepMineOrTakeTheirs(std::function<void()> then)
+{
+    if (m_changeQuestion) // the question already open decides
+        return;
+    auto* question = new kit::AlertController(localized("code_tip", "提示"),
+                                              localized("code_file_changed", "此文件已被其他程序修改。"),
+                                              kit::AlertController::Style::Alert);
+    // Each answer settles the file one way, then goes on with what waited for it.
+    const auto settleThen = [self = QPointer<PyCodeView>(this), then](void (PyCodeView::*settle)()) {
+        return [self, then, settle](const kit::AlertAction&) {
+            if (!self)
+                return;
+            (self.data()->*settle)();
+            if (then)
+                then();
+        };
+    };
+    question->addAction(kit::AlertAction(localized("code_keep_mine", "保留我的"), kit::AlertAction::Style::Default,
+                                         settleThen(&PyCodeView::writeEditorText)));
+    question->addAction(kit::AlertAction(localized("code_take_theirs", "采用磁盘上的"),
+                                         kit::AlertAction::Style::Default, settleThen(&PyCodeView::takeTheirs)));
+    // Not on display: nothing is written, and the next save asks again.
+    if (showAlert(question))
+        m_changeQuestion = question;
+}
+
+void PyCodeView::reportSaveFailure(const QString& reason)
+{
+    const QString line =
+        QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), reason}.join(
+            QLatin1Char(' '));
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+    if (m_saveFailureShown)
+        return;
+    const QString message = localized("code_save_fail", "文件保存失败：") + QLatin1Char(' ') + reason;
+    m_saveFailureShown = showAlert(makeFileErrorAlert(message));
+}
+
+bool PyCodeView::showAlert(kit::AlertController* alert)
+{
+    switch (m_alertMode) {
+    case AlertMode::AfterLeaving:
+        m_alertsAfterLeaving.append(alert);
+        return true;
+    case AlertMode::Present:
+        if (window()) {
+            present(alert, true);
+            return true;
+        }
+        break;
+    case AlertMode::None:
+        break;
+    }
+    delete alert;
+    return false;
+}
