@@ -44,5 +44,22 @@ int main()
         std::printf("%-8s %zu chars: filterPath %.1f ms, plain replace %.1f ms, ratio %.1f\n", word,
                     size_t(text.size()), ours, plain, plain > 0 ? ours / plain : 0.0);
     }
+
+    // As the bridge hands printed output over: calls of up to 2^18 characters, here 100,000 lines of
+    // 200 characters holding no path, plain ASCII and with one "é" per line.
+    for (const bool accented : {false, true}) {
+        QString line = QString(199, u'x');
+        if (accented)
+            line[100] = QChar(0xE9);
+        QString call;
+        while (call.size() + 200 <= (1 << 18))
+            call += line + u'\n';
+        const qsizetype callLines = call.size() / 200;
+        double total = 0;
+        for (qsizetype lines = 0; lines < 100000; lines += callLines)
+            total += milliseconds([&] { PathUtils::filterPath(call); });
+        std::printf("100,000 lines of 200 characters%s, in bridge-sized calls: filterPath %.1f ms\n",
+                    accented ? " with one \"\u00e9\" each" : " (ASCII)", total);
+    }
     return 0;
 }

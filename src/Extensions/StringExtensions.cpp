@@ -1,6 +1,7 @@
 #include "Extensions/StringExtensions.h"
 
 #include <QChar>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -9,10 +10,11 @@ namespace {
 
 bool isAscii(QStringView text)
 {
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
+    // No early exit, so that the loop runs on whole vectors.
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    return all < 0x80;
 }
 
 char32_t codePointAt(QStringView text, qsizetype index, qsizetype* width = nullptr)
@@ -85,13 +87,41 @@ qsizetype matchEnd(QStringView text, qsizetype at, QStringView needle)
     return index;
 }
 
+// The ASCII units with which some character's canonical decomposition begins ("e" for "é", "<" for
+// "≮"). An occurrence of a target that begins with any other ASCII unit begins with that very unit.
+const std::array<bool, 0x80>& asciiDecompositionStarts()
+{
+    static const std::array<bool, 0x80> starts = [] {
+        std::array<bool, 0x80> found{};
+        for (char32_t c = 0x80; c <= 0x2FFFF; ++c) { // no decomposition lies further
+            if (QChar::decompositionTag(c) != QChar::Canonical)
+                continue;
+            const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
+            if (decomposed.at(0).unicode() < 0x80)
+                found[decomposed.at(0).unicode()] = true;
+        }
+        return found;
+    }();
+    return starts;
+}
+
 // Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as
 // equal. Linear in the text for the usual targets; no occurrence is searched within a replacement.
 QString replacing(const QString& text, const QString& target, const QString& replacement, bool everyOccurrence)
 {
     if (target.isEmpty())
         return text;
-    if (isAscii(text) && isAscii(target)) {
+    const bool asciiTarget = isAscii(target);
+    const QString needle = asciiTarget ? target : target.normalized(QString::NormalizationForm_D);
+    const QChar first = needle.at(0);
+    // Where the target begins with a unit that only stands for itself (a path's "/"), an occurrence
+    // can only begin where the text holds that unit: a text without it is returned at once, and in
+    // others only those places are looked at.
+    const bool onlyItself = first.unicode() < 0x80 && !asciiDecompositionStarts()[first.unicode()];
+    if (onlyItself && !text.contains(first))
+        return text;
+    const bool asciiText = isAscii(text);
+    if (asciiText && asciiTarget) {
         if (everyOccurrence)
             return QString(text).replace(target, replacement);
         const qsizetype at = text.indexOf(target);
@@ -99,15 +129,15 @@ QString replacing(const QString& text, const QString& target, const QString& rep
             return text;
         return QString(text).replace(at, target.size(), replacement);
     }
-    const QString needle = target.normalized(QString::NormalizationForm_D);
     // An ASCII text is its own decomposition: it holds no occurrence of a target that is not ASCII.
-    if (!isAscii(needle) && isAscii(text))
+    if (!isAscii(needle) && asciiText)
         return text;
-    const QChar first = needle.at(0);
     QString result;
     qsizetype copiedUpTo = 0;
     bool found = false;
     for (qsizetype index = 0; index < text.size();) {
+        if (onlyItself && (index = text.indexOf(first, index)) < 0)
+            break;
         const QChar unit = text.at(index);
         const qsizetype end = segmentEnd(text, index);
         const bool candidate = unit.unicode() < 0x80 ? unit == first

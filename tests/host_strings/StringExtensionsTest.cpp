@@ -52,6 +52,9 @@ TEST(StringExtensions, ReplacesEveryOccurrenceWithoutSearchingReplacementsAgain)
         {QString::fromUtf8("\xCC\x81/d") + eAcute + "/d", "/d", "D", QString::fromUtf8("\xCC\x81") + "D" + eAcute + "D"},
         {"/d" + QString::fromUtf8("\xCC\x81") + " /d", "/d", "D", "/d" + QString::fromUtf8("\xCC\x81") + " D"},
         {"caf" + eAcute + " /h" + eCombining + "x", "/h" + eAcute, "H", "caf" + eAcute + " Hx"},
+        // A target whose first unit begins a decomposition ("<" of "≮") is found where the text holds
+        // no "<" at all.
+        {QString::fromUtf8("a \xE2\x89\xAEx \xE2\x89\xAEx"), QString::fromUtf8("<\xCC\xB8x"), "N", "a N N"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(replacingOccurrences(c.text, c.target, c.replacement), c.expected) << c.text.toStdString();
