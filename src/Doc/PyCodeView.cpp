@@ -131,6 +131,17 @@ void PyCodeView::viewDidLayoutSubviews()
         const int top = kit::Keyboard::isShown() && m_toolbarEx->isVisible() ? m_toolbarEx->y() : height - barHeight;
         m_toolbarEx->setGeometry(0, top, width, barHeight);
     }
+    // A resized window moves the keyboard: the completion bar stays on it.
+    if (kit::Keyboard::isShown())
+        placeCompletionBar(kit::Keyboard::frame().height());
+}
+
+void PyCodeView::placeCompletionBar(int keyboardHeight)
+{
+    if (PyCompView* bar = m_editorView ? m_editorView->suggestionsCollectionView() : nullptr) {
+        bar->move(safeAreaLayoutFrame().left(), viewHeight() - keyboardHeight - bar->height());
+        bar->raise();
+    }
 }
 
 int PyCodeView::viewHeight() const
@@ -201,10 +212,7 @@ void PyCodeView::keyboardWillShow(const kit::Notification& notification)
         m_toolbarEx->move(0, height - keyboard->height() - m_toolbarEx->geometry().height());
     if (!m_editorView)
         return;
-    if (PyCompView* bar = m_editorView->suggestionsCollectionView()) {
-        bar->move(safeAreaLayoutFrame().left(), height - keyboard->height() - bar->height());
-        bar->raise();
-    }
+    placeCompletionBar(keyboard->height());
     const QWidget* keyBar = m_editorView->keyView() ? m_editorView->keyView()->viewIfLoaded() : nullptr;
     setEditorBottomInset((height - keyboard->top()) + (keyBar ? keyBar->height() : 0) + 10, false);
 }

@@ -140,6 +140,8 @@ private:
     void showRightItems(kit::BarButtonItem* runOrStop);
     void closeKeyboardOfEditor();
     void setEditorBottomInset(qreal inset, bool resetScrollIndicators);
+    // Puts the completion bar on top of a keyboard that high.
+    void placeCompletionBar(int keyboardHeight);
     int viewHeight() const;
 
     QString m_docpath;

@@ -52,8 +52,9 @@ void PyEditorView::setCompletCode(const QStringList& suggestions, const QStringL
         if (self)
             self->m_isLoadOver = false;
     });
+    // An answer that arrives after editing ended shows nothing: the bar goes with the keyboard.
     if (m_suggestionsCollectionView)
-        m_suggestionsCollectionView->setHidden(suggestions.isEmpty());
+        m_suggestionsCollectionView->setHidden(suggestions.isEmpty() || !m_textView->textView()->isFirstResponder());
 }
 
 int PyEditorView::numberOfSuggestionsInInputAssistantView() const

@@ -119,6 +119,13 @@ TEST(EditorCompletion, TheBarSitsOnTheKeyBar)
     EXPECT_TRUE(editing.bar()->isVisible());
     editing.inner->resignFirstResponder();
     EXPECT_FALSE(editing.bar()->isVisible()) << "the keyboard went, and the bar with it";
+    answer(editing, {"late"}, {"late"}, {""});
+    EXPECT_FALSE(editing.bar()->isVisible()) << "an answer after editing ended shows no bar";
+
+    // A taller window moves the keyboard down, and the bar with it.
+    ASSERT_TRUE(editing.inner->becomeFirstResponder());
+    editing.shown.setScreenHeight(editing.screen, height + 100);
+    EXPECT_EQ(editing.bar()->geometry().bottom() + 1, height + 100 - kit::Keyboard::frame().height());
 }
 
 TEST(EditorCompletion, CountRulesAtTheCaret)
