@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QLineEdit>
+#include "TestWait.h"
 
 using namespace documentstest;
 
@@ -62,9 +63,9 @@ TEST(Browser, EachAppearanceListsTheFolderAgain)
     // Another screen comes over the browser and goes again.
     auto* other = new kit::ViewController;
     b.navigation->pushViewController(other, false);
-    QTRY_COMPARE(b.navigation->topViewController(), other);
+    ASSERT_EVENTUALLY_EQ(b.navigation->topViewController(), other);
     b.navigation->popViewController(false);
-    QTRY_COMPARE(b.rowNames(), QStringList{"new.py"});
+    ASSERT_EVENTUALLY_EQ(b.rowNames(), QStringList{"new.py"});
     EXPECT_EQ(b.table()->numberOfRows(0), 1);
 }
 
@@ -74,12 +75,12 @@ TEST(Browser, TappingAFolderPushesABrowserOfIt)
     writeFile(b.folder + "/lesson/step.py", "");
     b.relist();
     b.tapRow("lesson");
-    QTRY_COMPARE(b.navigation->viewControllers().size(), 2);
+    ASSERT_EVENTUALLY_EQ(b.navigation->viewControllers().size(), 2);
     auto* pushed = qobject_cast<DocumentTableView*>(b.navigation->topViewController());
     ASSERT_NE(pushed, nullptr);
     EXPECT_EQ(pushed->title(), "lesson");
     EXPECT_EQ(pushed->docPath(), b.folder + "/lesson");
-    QTRY_COMPARE(pushed->dataset().size(), 1);
+    ASSERT_EVENTUALLY_EQ(pushed->dataset().size(), 1);
     EXPECT_EQ(pushed->dataset().first().name, "step.py");
     // A pushed browser has no iCloud button, only the add button.
     EXPECT_EQ(pushed->navigationItem()->leftBarButtonItem(), nullptr);
@@ -96,7 +97,7 @@ TEST(Browser, UnpackingKeepsExistingFilesAddsTheMissingOnesAndRelists)
                                                    {"c.py", "top\n"}}));
     b.relist();
     b.tapRow("lesson.zip");
-    QTRY_VERIFY(b.rowNames().contains("c.py"));
+    ASSERT_EVENTUALLY(b.rowNames().contains("c.py"));
     EXPECT_EQ(readFile(b.folder + "/lesson/a.py"), "mine\n");
     EXPECT_EQ(readFile(b.folder + "/lesson/b.py"), "new\n");
     EXPECT_EQ(readFile(b.folder + "/c.py"), "top\n");
@@ -241,7 +242,7 @@ TEST_P(OpeningFiles, PreviewCodeScreenOrFailure)
         EXPECT_EQ(screen->docpath(), path);
         EXPECT_EQ(screen->docView(), b.browser);
         EXPECT_EQ(screen->title(), QString::fromUtf8(c.file) + QString::fromUtf8(" \u25BE"));
-        QTRY_COMPARE(screen->editorView()->textView()->text(), QString::fromUtf8(c.bytes));
+        ASSERT_EVENTUALLY_EQ(screen->editorView()->textView()->text(), QString::fromUtf8(c.bytes));
         break;
     }
     case OpenCase::OpenFail: {
@@ -329,7 +330,7 @@ TEST(Browser, SwipeShowsDeleteAtTheEdgeAndRenameBesideIt)
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->message(), text("code_confirm_delete") + text("code_file") + "a.py?");
     b.tapAlertButton(question, text("code_ok"));
-    QTRY_VERIFY(b.rowNames().isEmpty());
+    ASSERT_EVENTUALLY(b.rowNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(b.folder + "/a.py"));
 }
 
@@ -386,7 +387,7 @@ TEST(Browser, ImportingBesideTakenNamesNumbersTheCopy)
     b.relist();
 
     importThroughPicker(b, source, {"a.py"});
-    QTRY_VERIFY(b.rowNames().contains("a_2.py"));
+    ASSERT_EVENTUALLY(b.rowNames().contains("a_2.py"));
     EXPECT_EQ(readFile(b.folder + "/a_2.py"), "picked a\n");
     EXPECT_EQ(readFile(b.folder + "/a.py"), "mine\n");
     EXPECT_EQ(readFile(b.folder + "/a_1.py"), "mine too\n");
@@ -394,7 +395,7 @@ TEST(Browser, ImportingBesideTakenNamesNumbersTheCopy)
     // Two at once: both come, and a name without extension gets its number at the end.
     writeFile(b.folder + "/notes", "mine\n");
     importThroughPicker(b, source, {"notes", "a.py"});
-    QTRY_VERIFY(b.rowNames().contains("notes_1") && b.rowNames().contains("a_3.py"));
+    ASSERT_EVENTUALLY(b.rowNames().contains("notes_1") && b.rowNames().contains("a_3.py"));
     EXPECT_EQ(readFile(b.folder + "/notes_1"), "picked notes\n");
     EXPECT_EQ(readFile(source + "/a.py"), "picked a\n"); // the picked file stays where it was
 }

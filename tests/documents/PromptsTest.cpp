@@ -2,6 +2,7 @@
 // what the user types, the notices, and what ends up on disk.
 #include "BrowserHarness.h"
 #include "Util/AlertUtils.h"
+#include "TestWait.h"
 
 using namespace documentstest;
 
@@ -69,7 +70,7 @@ TEST_P(CreatePrompts, CreateWhatWasTypedOrTheDefault)
     b.tapAlertButton(prompt, text("code_ok"));
 
     const QString created = b.folder + "/" + QString::fromUtf8(c.created);
-    QTRY_VERIFY(QFileInfo::exists(created));
+    ASSERT_EVENTUALLY(QFileInfo::exists(created));
     EXPECT_EQ(QFileInfo(created).isDir(), c.folder);
     if (!c.folder) // a new script is the template
         EXPECT_EQ(readFile(created), readFile(QStringLiteral(TIDEWELL_BUNDLE_DIR "/Untitled.py")));
@@ -193,7 +194,7 @@ TEST_P(RenamePrompts, RenameOrLeaveAsItWas)
         EXPECT_EQ(b.browser->presentedViewController(), nullptr);
     }
     EXPECT_EQ(namesIn(b.folder), c.after);
-    QTRY_COMPARE(b.rowNames(), c.after);
+    ASSERT_EVENTUALLY_EQ(b.rowNames(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +216,7 @@ TEST(Prompts, RenameKeepsTheContent)
     ASSERT_NE(prompt, nullptr);
     Browser::typeInto(prompt, "new.py", true);
     b.tapAlertButton(prompt, text("code_ok"));
-    QTRY_COMPARE(b.rowNames(), QStringList{"new.py"});
+    ASSERT_EVENTUALLY_EQ(b.rowNames(), QStringList{"new.py"});
     EXPECT_EQ(readFile(b.folder + "/new.py"), "keep me\n");
 }
 
@@ -234,7 +235,7 @@ TEST(Prompts, DeletingAFolderRemovesItsWholeContent)
     EXPECT_EQ(question->title(), text("code_tip"));
     EXPECT_EQ(question->message(), text("code_confirm_delete") + text("code_folder") + "Folder1?");
     b.tapAlertButton(question, text("code_ok"));
-    QTRY_COMPARE(b.rowNames(), QStringList{"other.py"});
+    ASSERT_EVENTUALLY_EQ(b.rowNames(), QStringList{"other.py"});
     EXPECT_FALSE(QFileInfo::exists(b.folder + "/Folder1"));
 }
 
@@ -249,7 +250,7 @@ TEST(Prompts, DeletingALinkLeavesWhatItLeadsTo)
     kit::AlertController* question = b.waitForAlert();
     ASSERT_NE(question, nullptr);
     b.tapAlertButton(question, text("code_ok"));
-    QTRY_VERIFY(b.rowNames().isEmpty());
+    ASSERT_EVENTUALLY(b.rowNames().isEmpty());
     EXPECT_EQ(readFile(target + "/precious.py"), "p");
 }
 
@@ -305,7 +306,7 @@ TEST(Prompts, RenamingAFolderKeepsItsContentAndOntoATakenNameShowsTheFolderWord)
     ASSERT_NE(prompt, nullptr);
     Browser::typeInto(prompt, "lesson 2 é", true);
     b.tapAlertButton(prompt, text("code_ok"));
-    QTRY_COMPARE(b.rowNames(), (QStringList{"lesson 2 é", "taken"}));
+    ASSERT_EVENTUALLY_EQ(b.rowNames(), (QStringList{"lesson 2 é", "taken"}));
     EXPECT_EQ(readFile(b.folder + "/lesson 2 é/step.py"), "step\n");
 }
 

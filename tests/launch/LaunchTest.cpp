@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include "TestWait.h"
 
 using namespace documentstest;
 using namespace launchtest;
@@ -50,7 +51,7 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         // root browser its button.
         DocumentTableView* browser = rootBrowser(app);
         ASSERT_NE(browser, nullptr);
-        QTRY_COMPARE(browser->tableView()->numberOfRows(0), 3);
+        ASSERT_EVENTUALLY_EQ(browser->tableView()->numberOfRows(0), 3);
         QStringList rows;
         for (const DirInfo& entry : browser->dataset())
             rows << entry.name;
@@ -62,7 +63,7 @@ TEST(Launch, AFreshHomeGetsItsFoldersSamplesAndAnEmptiedTemporaryFolder)
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->docpath(), documents() + "/hello_word.py");
         const QString original = QString::fromUtf8(readFile(documents() + "/hello_word.py"));
-        QTRY_COMPARE(screen->editorView()->textView()->text(), original);
+        ASSERT_EVENTUALLY_EQ(screen->editorView()->textView()->text(), original);
 
         // The text menu of the editor offers the comment toggle, which comments the caret's line.
         kit::TextView* editor = screen->editorView()->textView()->textView();
@@ -151,12 +152,12 @@ TEST(Launch, TheRootBrowserOffersTheICloudFolderOnceItExists)
     ASSERT_TRUE(QTest::qWaitFor([&] { return (button = root.browser->navigationItem()->leftBarButtonItem()); }, 5000));
     ASSERT_NE(button->view(), nullptr);
     QTest::mouseClick(button->view(), Qt::LeftButton);
-    QTRY_COMPARE(root.navigation->viewControllers().size(), 2);
+    ASSERT_EVENTUALLY_EQ(root.navigation->viewControllers().size(), 2);
     auto* cloud = qobject_cast<DocumentTableView*>(root.navigation->topViewController());
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->title(), "iCloud");
     EXPECT_EQ(cloud->docPath(), iCloudContainer() + "/Documents");
-    QTRY_COMPARE(cloud->dataset().size(), 1);
+    ASSERT_EVENTUALLY_EQ(cloud->dataset().size(), 1);
     EXPECT_EQ(cloud->dataset().first().name, "cloud.py");
     // The iCloud browser offers only the add button.
     EXPECT_EQ(cloud->navigationItem()->leftBarButtonItem(), nullptr);

@@ -5,6 +5,7 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 #include "Recording.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -63,7 +64,7 @@ TEST_P(AlertAnswers, ReturnWhatTheUserTypedAndChose)
     alert->addAction(AlertAction("Cancel", AlertAction::Style::Cancel, record));
     s.window.rootViewController()->present(alert, true);
     TextField* field = alert->textFields().first();
-    QTRY_VERIFY(field->hasFocus()); // the first field takes the keyboard when the alert appears
+    ASSERT_EVENTUALLY(field->hasFocus()); // the first field takes the keyboard when the alert appears
     EXPECT_EQ(field->placeholder(), "name");
 
     // Typed one character at a time, as a keyboard does (also those QTest has no key for).
@@ -76,7 +77,7 @@ TEST_P(AlertAnswers, ReturnWhatTheUserTypedAndChose)
     } else {
         QTest::keyClick(field, Qt::Key_Return);
     }
-    QTRY_VERIFY(outcome.done);
+    ASSERT_EVENTUALLY(outcome.done);
     EXPECT_EQ(outcome.chosen, c.chosen);
     EXPECT_EQ(outcome.typed, QString::fromUtf8(c.typing));
     // The handler ran after the alert had gone.
@@ -100,7 +101,7 @@ TEST(Alert, TwoButtonsSitSideBySideWithCancelFirst)
     s.window.rootViewController()->present(alert, false);
     QPushButton* ok = alert->buttonForAction(0);
     QPushButton* cancel = alert->buttonForAction(1);
-    QTRY_VERIFY(ok->isVisible());
+    ASSERT_EVENTUALLY(ok->isVisible());
     EXPECT_EQ(ok->y(), cancel->y());
     EXPECT_LT(cancel->x(), ok->x());
     // The card is large enough for what it holds, in the middle of the window.
@@ -120,7 +121,7 @@ TEST(Alert, ActionSheetListsItsActionsAndAClickOutsideCancels)
         sheet->addAction(AlertAction(title, AlertAction::Style::Default, [&](const AlertAction& a) { chosen << a.title(); }));
     sheet->addAction(AlertAction("Cancel", AlertAction::Style::Cancel, [&](const AlertAction& a) { chosen << a.title(); }));
     s.window.rootViewController()->present(sheet, true);
-    QTRY_VERIFY(sheet->view()->isVisible());
+    ASSERT_EVENTUALLY(sheet->view()->isVisible());
     // In a column, in the order added, cancel last; the sheet sits at the bottom of a narrow window.
     for (int i = 0; i + 1 < 4; ++i)
         EXPECT_LT(sheet->buttonForAction(i)->y(), sheet->buttonForAction(i + 1)->y());
@@ -128,5 +129,5 @@ TEST(Alert, ActionSheetListsItsActionsAndAClickOutsideCancels)
     EXPECT_GT(bottom.y(), s.window.height() - 20);
 
     clickWindowAt(s.window, QPoint(200, 20));
-    QTRY_COMPARE(chosen, QStringList{"Cancel"});
+    ASSERT_EVENTUALLY_EQ(chosen, QStringList{"Cancel"});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "Platform/UI/Button.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "TestWait.h"
 
 using namespace kit;
 using State = GestureRecognizer::State;
@@ -52,7 +53,7 @@ TEST(Gestures, LongPressReportsBeganChangedEndedAndSwallowsTheClick)
 {
     Key k;
     press(k.button, {20, 15});
-    QTRY_COMPARE(k.longStates, QList<State>{State::Began});
+    ASSERT_EVENTUALLY_EQ(k.longStates, QList<State>{State::Began});
     move(k.button, {60, 15}); // after it began, moving far is a change, not a failure
     release(k.button, {60, 15});
     EXPECT_EQ(k.longStates, (QList<State>{State::Began, State::Changed, State::Ended}));

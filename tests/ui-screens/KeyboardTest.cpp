@@ -5,6 +5,7 @@
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -46,7 +47,7 @@ TEST(Keyboard, FieldWithAnAccessoryShowsAndHidesTheKeyboard)
     Listener listener;
 
     ASSERT_TRUE(field->becomeFirstResponder());
-    QTRY_COMPARE(listener.heard.size(), 1);
+    ASSERT_EVENTUALLY_EQ(listener.heard.size(), 1);
     EXPECT_EQ(listener.heard[0].name, Keyboard::willShowNotification);
     EXPECT_EQ(listener.heard[0].frame, QRect(0, 564, 800, 36));
     EXPECT_TRUE(keyBar->isVisible());
@@ -54,7 +55,7 @@ TEST(Keyboard, FieldWithAnAccessoryShowsAndHidesTheKeyboard)
     EXPECT_TRUE(Keyboard::isShown());
 
     plain->setFocus();
-    QTRY_COMPARE(listener.heard.size(), 2);
+    ASSERT_EVENTUALLY_EQ(listener.heard.size(), 2);
     EXPECT_EQ(listener.heard[1].name, Keyboard::willHideNotification);
     EXPECT_EQ(listener.heard[1].frame, QRect(0, 564, 800, 36));
     EXPECT_FALSE(keyBar->isVisible());
@@ -62,11 +63,11 @@ TEST(Keyboard, FieldWithAnAccessoryShowsAndHidesTheKeyboard)
 
     // The accessory follows the window's size while it is shown.
     field->becomeFirstResponder();
-    QTRY_COMPARE(listener.heard.size(), 3);
+    ASSERT_EVENTUALLY_EQ(listener.heard.size(), 3);
     window.resize(640, 480);
-    QTRY_COMPARE(keyBar->geometry(), QRect(0, 444, 640, 36));
+    ASSERT_EVENTUALLY_EQ(keyBar->geometry(), QRect(0, 444, 640, 36));
     field->resignFirstResponder();
-    QTRY_COMPARE(listener.heard.size(), 4);
+    ASSERT_EVENTUALLY_EQ(listener.heard.size(), 4);
     delete keyBar;
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Recording.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -30,14 +31,14 @@ TEST(LifeCycle, PushedScreenAppearsInThePlatformsOrder)
     auto* nav = new NavigationController(root);
     s.window.setRootViewController(nav);
     s.show();
-    QTRY_VERIFY(entriesOf(s.log, "root").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(s.log, "root").contains("didAppear"));
     EXPECT_EQ(folded(entriesOf(s.log, "root")),
               (QStringList{"didLoad", "willAppear", "willLayout", "didLayout", "didAppear"}));
 
     s.log.clear();
     QPointer<RecordingController> pushed = new RecordingController("pushed", &s.log);
     nav->pushViewController(pushed, true);
-    QTRY_VERIFY(entriesOf(s.log, "pushed").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(s.log, "pushed").contains("didAppear"));
     EXPECT_EQ(folded(entriesOf(s.log, "pushed")),
               (QStringList{"didLoad", "willAppear", "willLayout", "didLayout", "didAppear"}));
     EXPECT_EQ(entriesOf(s.log, "root"), (QStringList{"willDisappear", "didDisappear"}));
@@ -59,10 +60,10 @@ TEST(LifeCycle, PushedScreenAppearsInThePlatformsOrder)
     s.log.clear();
     ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
     QTest::mouseClick(nav->navigationBar()->backButton(), Qt::LeftButton);
-    QTRY_VERIFY(entriesOf(s.log, "root").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(s.log, "root").contains("didAppear"));
     EXPECT_EQ(folded(entriesOf(s.log, "root")), (QStringList{"willAppear", "willLayout", "didLayout", "didAppear"}));
     EXPECT_EQ(entriesOf(s.log, "pushed"), (QStringList{"willDisappear", "didDisappear"}));
-    QTRY_VERIFY(pushed.isNull());
+    ASSERT_EVENTUALLY(pushed.isNull());
     EXPECT_EQ(nav->viewControllers(), (QList<ViewController*>{root}));
 }
 
@@ -77,15 +78,15 @@ TEST(LifeCycle, ScreenWithAnOwnerOutlivesItsContainer)
 
     QPointer<NavigationController> nav = new NavigationController(kept);
     s.window.rootViewController()->present(nav, false);
-    QTRY_VERIFY(entriesOf(s.log, "kept").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(s.log, "kept").contains("didAppear"));
     nav->dismiss(false);
-    QTRY_VERIFY(nav.isNull());
+    ASSERT_EVENTUALLY(nav.isNull());
     // Still there, with its view, and free to be shown again in a new container.
     ASSERT_NE(kept->viewIfLoaded(), nullptr);
     EXPECT_EQ(kept->parentViewController(), nullptr);
     auto* again = new NavigationController(kept);
     s.window.rootViewController()->present(again, false);
-    QTRY_VERIFY(kept->window() == &s.window);
+    ASSERT_EVENTUALLY(kept->window() == &s.window);
     EXPECT_EQ(kept->navigationController(), again);
 }
 
@@ -145,19 +146,19 @@ TEST(LifeCycle, TitleViewAndItemViewsLiveOnWhenTheContainerGoes)
 
     QPointer<NavigationController> first = new NavigationController(screen);
     s.window.rootViewController()->present(first, false);
-    QTRY_VERIFY(title && title->isVisible());
+    ASSERT_EVENTUALLY(title && title->isVisible());
     // Centred in the bar, also after it sized itself anew.
     EXPECT_NEAR(title->geometry().center().x(), first->navigationBar()->width() / 2, 1);
     title->resize(300, 30);
     EXPECT_NEAR(title->geometry().center().x(), first->navigationBar()->width() / 2, 1);
     first->dismiss(false);
-    QTRY_VERIFY(first.isNull());
+    ASSERT_EVENTUALLY(first.isNull());
     ASSERT_FALSE(title.isNull());
     ASSERT_FALSE(custom.isNull());
 
     auto* second = new NavigationController(screen);
     s.window.rootViewController()->present(second, false);
-    QTRY_VERIFY(title->isVisible());
+    ASSERT_EVENTUALLY(title->isVisible());
     EXPECT_EQ(title->parentWidget(), second->navigationBar());
     EXPECT_EQ(custom->parentWidget(), second->navigationBar());
 }
@@ -174,17 +175,17 @@ TEST(LifeCycle, ScreenShownAgainFromTheDismissalCompletionKeepsItsView)
     ViewController* opener = s.window.rootViewController();
     QPointer<NavigationController> old = new NavigationController(screen);
     opener->present(old, false);
-    QTRY_VERIFY(screen->window() != nullptr);
+    ASSERT_EVENTUALLY(screen->window() != nullptr);
     QPointer<QWidget> view = screen->view();
     auto* child = new QWidget(view); // something the screen built into its view
     QPointer<QWidget> built = child;
 
     NavigationController* fresh = nullptr;
     screen->dismiss(true, [&] { fresh = new NavigationController(screen); });
-    QTRY_VERIFY(old.isNull()); // the old container went while the new one had not loaded its view
+    ASSERT_EVENTUALLY(old.isNull()); // the old container went while the new one had not loaded its view
     ASSERT_NE(fresh, nullptr);
     opener->present(fresh, true);
-    QTRY_VERIFY(screen->window() == &s.window);
+    ASSERT_EVENTUALLY(screen->window() == &s.window);
     EXPECT_EQ(screen->viewIfLoaded(), view.data());
     EXPECT_FALSE(built.isNull());
     EXPECT_EQ(screen->navigationController(), fresh);

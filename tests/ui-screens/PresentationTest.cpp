@@ -10,6 +10,7 @@
 #include "Platform/UI/ShareSheet.h"
 #include "Platform/UI/Window.h"
 #include "Recording.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -42,7 +43,7 @@ struct Fixture {
         window.resize(width, 700);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(entriesOf(log, "root").contains("didAppear"));
+        EXPECT_EVENTUALLY(entriesOf(log, "root").contains("didAppear"));
         log.clear();
     }
 
@@ -63,7 +64,7 @@ TEST(Presentation, DismissalCompletionRunsAfterTheScreenIsGone)
     bool presented = false;
     f.root->present(shown, true, [&] { presented = true; });
     EXPECT_FALSE(presented); // completions wait for the transition
-    QTRY_VERIFY(presented);
+    ASSERT_EVENTUALLY(presented);
     EXPECT_TRUE(entriesOf(f.log, "shown").contains("didAppear"));
     EXPECT_EQ(shown->presentingViewController(), f.root);
     EXPECT_EQ(f.root->presentedViewController(), shown.data());
@@ -81,12 +82,12 @@ TEST(Presentation, DismissalCompletionRunsAfterTheScreenIsGone)
         goneAtCompletion = shown && shown->window() == nullptr && !shown->viewIfLoaded()->isVisible();
         disappearedAtCompletion = entriesOf(f.log, "shown").contains("didDisappear");
     });
-    QTRY_VERIFY(dismissed);
+    ASSERT_EVENTUALLY(dismissed);
     EXPECT_TRUE(goneAtCompletion);
     EXPECT_TRUE(disappearedAtCompletion);
     EXPECT_EQ(f.root->presentedViewController(), nullptr);
     EXPECT_EQ(folded(entriesOf(f.log, "root")), (QStringList{"willAppear", "willLayout", "didLayout", "didAppear"}));
-    QTRY_VERIFY(shown.isNull()); // the presenter adopted it and lets it go afterwards
+    ASSERT_EVENTUALLY(shown.isNull()); // the presenter adopted it and lets it go afterwards
 }
 
 TEST(Presentation, DismissFromAScreenInsideThePresentedContainer)
@@ -96,12 +97,12 @@ TEST(Presentation, DismissFromAScreenInsideThePresentedContainer)
     QPointer<NavigationController> container = new NavigationController(inner);
     container->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     f.root->present(container, false);
-    QTRY_VERIFY(entriesOf(f.log, "inner").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(f.log, "inner").contains("didAppear"));
     EXPECT_EQ(inner->presentingViewController(), f.root);
     bool done = false;
     inner->dismiss(true, [&] { done = true; });
-    QTRY_VERIFY(done);
-    QTRY_VERIFY(container.isNull());
+    ASSERT_EVENTUALLY(done);
+    ASSERT_EVENTUALLY(container.isNull());
 }
 
 struct PopoverCase {
@@ -125,7 +126,7 @@ TEST_P(PopoverAdaptation, ShowsAsItsDelegateAndTheWindowSay)
         container->popoverPresentationController()->setDelegate(&keep);
     bool presented = false;
     f.root->present(container, true, [&] { presented = true; });
-    QTRY_VERIFY(presented);
+    ASSERT_EVENTUALLY(presented);
 
     const QRect shownAt(container->view()->mapTo(&f.window, QPoint()), container->view()->size());
     if (c.expectPopover) {
@@ -157,9 +158,9 @@ TEST(Presentation, ClickOutsideAPopoverDismissesIt)
     QPointer<ViewController> menu = new ViewController;
     f.anchorAsPopover(menu);
     f.root->present(menu, false);
-    QTRY_VERIFY(menu->window() != nullptr);
+    ASSERT_EVENTUALLY(menu->window() != nullptr);
     clickWindowAt(f.window, QPoint(20, 650));
-    QTRY_VERIFY(menu.isNull());
+    ASSERT_EVENTUALLY(menu.isNull());
     EXPECT_EQ(f.root->presentedViewController(), nullptr);
 }
 
@@ -173,7 +174,7 @@ TEST(Presentation, PresentingTwiceStacksOnTheTopScreen)
     EXPECT_EQ(first->presentedViewController(), second);
     bool done = false;
     f.root->dismiss(false, [&] { done = true; }); // takes both away
-    QTRY_VERIFY(done);
+    ASSERT_EVENTUALLY(done);
     EXPECT_EQ(f.root->presentedViewController(), nullptr);
     EXPECT_EQ(f.root->window(), &f.window);
 }
@@ -185,14 +186,14 @@ TEST(Presentation, AlertFromAPopoverLeavesThePopoverWhenItCloses)
     auto* container = new NavigationController(list);
     f.anchorAsPopover(container);
     f.root->present(container, false);
-    QTRY_VERIFY(list->window() != nullptr);
+    ASSERT_EVENTUALLY(list->window() != nullptr);
 
     auto* alert = new ViewController;
     bool closed = false;
     list->present(alert, false);
     EXPECT_EQ(alert->presentingViewController(), list);
     alert->dismiss(false, [&] { closed = true; });
-    QTRY_VERIFY(closed);
+    ASSERT_EVENTUALLY(closed);
     EXPECT_EQ(list->window(), &f.window);
     EXPECT_EQ(f.root->presentedViewController(), container);
 }
@@ -203,9 +204,9 @@ TEST(Presentation, EscapeClosesAPopover)
     QPointer<ViewController> menu = new ViewController;
     f.anchorAsPopover(menu);
     f.root->present(menu, false);
-    QTRY_VERIFY(menu->window() != nullptr);
+    ASSERT_EVENTUALLY(menu->window() != nullptr);
     QTest::keyClick(menu->view(), Qt::Key_Escape);
-    QTRY_VERIFY(menu.isNull());
+    ASSERT_EVENTUALLY(menu.isNull());
 }
 
 // Escape closes a dialog however the keyboard got there: the user was typing in the screen below.
@@ -276,12 +277,12 @@ TEST(Presentation, ScreensOnDisplayDisappearWithTheWindow)
     Fixture f(900);
     auto* shown = new RecordingController("shown", &f.log);
     f.root->present(shown, false);
-    QTRY_VERIFY(entriesOf(f.log, "shown").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(f.log, "shown").contains("didAppear"));
     f.log.clear();
     f.window.hide();
     EXPECT_EQ(entriesOf(f.log, "shown"), (QStringList{"willDisappear", "didDisappear"}));
     EXPECT_TRUE(entriesOf(f.log, "root").isEmpty()); // covered already
     f.window.show();
-    QTRY_VERIFY(entriesOf(f.log, "shown").contains("didAppear"));
+    ASSERT_EVENTUALLY(entriesOf(f.log, "shown").contains("didAppear"));
     EXPECT_TRUE(entriesOf(f.log, "root").isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "Platform/UI/Toolbar.h"
 #include "Platform/UI/ViewControllerFactory.h"
 #include "Platform/UI/Window.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -65,7 +66,7 @@ TEST(TabBar, MainStoryboardGivesThreeTabsWithTitlesAndIcons)
     QTest::mouseClick(tabs->tabBar()->buttonAt(1), Qt::LeftButton);
     EXPECT_EQ(tabs->selectedIndex(), 1);
     auto* book = qobject_cast<NavigationController*>(tabs->selectedViewController());
-    QTRY_VERIFY(book->topViewController()->window() == &window);
+    ASSERT_EVENTUALLY(book->topViewController()->window() == &window);
     EXPECT_TRUE(tabs->tabBar()->isVisible());
     EXPECT_EQ(tabs->tabBar()->buttonAt(1)->isChecked(), true);
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include "Platform/UI/DocumentPicker.h"
 #include "ServiceFixture.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -58,7 +59,7 @@ struct OpenPicker {
         QPushButton* import = buttons->button(QDialogButtonBox::Open);
         ASSERT_NE(import, nullptr);
         EXPECT_EQ(import->text(), "Import");
-        QTRY_VERIFY(import->isEnabled());
+        ASSERT_EVENTUALLY(import->isEnabled());
         QTest::mouseClick(import, Qt::LeftButton);
     }
 };
@@ -83,7 +84,7 @@ TEST(DocumentPicker, PickingSeveralFilesHandsTheirURLsOverOnceThePickerHasClosed
     EXPECT_EQ(p.dialog()->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_TRUE(p.dialog()->isVisible()) << "the dialog sits inside the presented screen";
     p.typeAndImport("\"a.py\" \"c.png\"");
-    QTRY_COMPARE(p.delegate.picks.size(), 1);
+    ASSERT_EVENTUALLY_EQ(p.delegate.picks.size(), 1);
     QList<QUrl> picked = p.delegate.picks[0];
     std::sort(picked.begin(), picked.end());
     EXPECT_EQ(picked, (QList<QUrl>{QUrl::fromLocalFile(p.dir.filePath("a.py")), QUrl::fromLocalFile(p.dir.filePath("c.png"))}));
@@ -97,7 +98,7 @@ TEST(DocumentPicker, CancellingChangesNothingButTellsTheDelegate)
     QDialogButtonBox* buttons = p.dialog()->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
-    QTRY_COMPARE(p.delegate.cancels, 1);
+    ASSERT_EVENTUALLY_EQ(p.delegate.cancels, 1);
     EXPECT_TRUE(p.delegate.picks.isEmpty());
     EXPECT_EQ(p.f.screen->presentedViewController(), nullptr);
 }
@@ -108,6 +109,6 @@ TEST(DocumentPicker, WithoutMultipleSelectionOneFileIsPicked)
     p.picker->setAllowsMultipleSelection(false);
     EXPECT_EQ(p.dialog()->fileMode(), QFileDialog::ExistingFile);
     p.typeAndImport("b.txt");
-    QTRY_COMPARE(p.delegate.picks.size(), 1);
+    ASSERT_EVENTUALLY_EQ(p.delegate.picks.size(), 1);
     EXPECT_EQ(p.delegate.picks[0], QList<QUrl>{QUrl::fromLocalFile(p.dir.filePath("b.txt"))});
 }

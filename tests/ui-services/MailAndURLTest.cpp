@@ -2,6 +2,7 @@
 #include "Platform/UI/MailComposer.h"
 #include "Platform/UI/OpenURL.h"
 #include "ServiceFixture.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -81,11 +82,11 @@ TEST(MailComposer, PresentedItHandsTheMessageToTheMailProgramAndReports)
     composer->setToRecipients({"support@example.org"});
     composer->setMailComposeDelegate(&delegate);
     f.present(composer);
-    QTRY_COMPARE(delegate.results, QList<MailComposeResult>{MailComposeResult::Sent});
+    ASSERT_EVENTUALLY_EQ(delegate.results, QList<MailComposeResult>{MailComposeResult::Sent});
     EXPECT_EQ(delegate.error, std::nullopt);
     ASSERT_EQ(program.opened.size(), 1);
     EXPECT_EQ(QUrlQuery(program.opened[0]).queryItemValue("subject", QUrl::FullyDecoded), "Quillbox feedback");
-    QTRY_COMPARE(f.screen->presentedViewController(), nullptr);
+    ASSERT_EVENTUALLY_EQ(f.screen->presentedViewController(), nullptr);
 }
 
 TEST(MailComposer, AMailProgramThatRefusesGivesAFailureWithADescription)
@@ -97,7 +98,7 @@ TEST(MailComposer, AMailProgramThatRefusesGivesAFailureWithADescription)
     auto* composer = new MailComposeViewController;
     composer->setMailComposeDelegate(&delegate);
     f.present(composer);
-    QTRY_COMPARE(delegate.results, QList<MailComposeResult>{MailComposeResult::Failed});
+    ASSERT_EVENTUALLY_EQ(delegate.results, QList<MailComposeResult>{MailComposeResult::Failed});
     ASSERT_TRUE(delegate.error.has_value());
     EXPECT_FALSE(delegate.error->isEmpty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "TestWait.h"
 
 // A window showing one plain screen, from which the services are presented.
 struct PresentingScreen {
@@ -22,6 +23,6 @@ struct PresentingScreen {
     {
         bool shown = false;
         screen->present(controller, true, [&] { shown = true; });
-        QTRY_VERIFY(shown);
+        ASSERT_EVENTUALLY(shown);
     }
 };

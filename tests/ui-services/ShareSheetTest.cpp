@@ -15,6 +15,7 @@
 #include "FileSizeLimit.h"
 #include "ServiceFixture.h"
 #include "TestFiles.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -36,7 +37,7 @@ struct SharedFile {
         sheet = new ShareSheet({QUrl::fromLocalFile(path)});
         f.present(sheet);
     }
-    void expectClosed() { QTRY_COMPARE(f.screen->presentedViewController(), nullptr); }
+    void expectClosed() { ASSERT_EVENTUALLY_EQ(f.screen->presentedViewController(), nullptr); }
 };
 
 } // namespace
@@ -81,14 +82,14 @@ TEST(ShareSheet, SaveACopyWritesTheFileWhereTheUserChose)
     QTest::mouseClick(s.sheet->saveCopyButton(), Qt::LeftButton);
     QFileDialog* dialog = s.sheet->saveDialog();
     ASSERT_NE(dialog, nullptr);
-    QTRY_VERIFY(dialog->isVisible());
+    ASSERT_EVENTUALLY(dialog->isVisible());
     dialog->setOption(QFileDialog::DontConfirmOverwrite); // the user has agreed to replace it
     QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setText(target);
     QPushButton* save = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
     ASSERT_NE(save, nullptr);
-    QTRY_VERIFY(save->isEnabled());
+    ASSERT_EVENTUALLY(save->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(readFile(target), "print('shared')\n");
     EXPECT_EQ(readFile(s.path), "print('shared')\n");

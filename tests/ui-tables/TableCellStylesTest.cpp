@@ -2,6 +2,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/Foundation/Bundle.h"
 #include "TableFixture.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -122,7 +123,7 @@ TEST(TableCellStyles, ASubclassPlacesItselfInsideTheRowItIsGiven)
     auto* screen = new Cards;
     ShownScreen shown(screen, {375, 600});
     TableView* table = screen->tableView();
-    QTRY_COMPARE(table->visibleCells().size(), 2);
+    ASSERT_EVENTUALLY_EQ(table->visibleCells().size(), 2);
     const int width = table->viewport()->width();
     EXPECT_EQ(table->cellForRow({0, 1})->frame(), QRect(12, 118 + 5, width - 24, 108));
 }
@@ -143,7 +144,7 @@ TEST(TableCellStyles, LabelsInATableDrawInTheColoursTheyAreGiven)
     };
     auto* screen = new Coloured;
     ShownScreen shown(screen);
-    QTRY_VERIFY(screen->tableView()->cellForRow({0, 0}) != nullptr);
+    ASSERT_EVENTUALLY(screen->tableView()->cellForRow({0, 0}) != nullptr);
     TableViewCell* cell = screen->tableView()->cellForRow({0, 0});
     const QImage image = cell->grab().toImage();
     auto inkOf = [&](QWidget* label) {
@@ -177,7 +178,7 @@ TEST(TableCellStyles, AnAccessoryViewKeptByTheScreenOutlivesTheCellsItIsShownIn)
     auto* screen = new WithSwitch;
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 0}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 0}) != nullptr);
     EXPECT_EQ(table->cellForRow({0, 0})->accessoryView(), screen->toggle.data());
 
     table->setContentOffset(40 * 44); // the row and its cell go
@@ -196,7 +197,7 @@ TEST(TableCellStyles, LinesBetweenRowsFollowTheTablesInsetAndColour)
     auto* screen = new ListScreen({numberedRows(5)});
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 0}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 0}) != nullptr);
     const QColor lineColour(216, 217, 218);
     table->setSeparatorColor(Color::srgb(216 / 255.0, 217 / 255.0, 218 / 255.0));
     table->setSeparatorInset({15, 0, 15, 0});

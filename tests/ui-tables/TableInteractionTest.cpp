@@ -2,6 +2,7 @@
 #include <QWheelEvent>
 #include "Platform/UI/TableViewRowActionsView.h"
 #include "TableFixture.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -42,7 +43,7 @@ TEST(TableInteraction, ATapSelectsTheRowAndTellsTheDelegate)
     auto* screen = new ListScreen({numberedRows(10)});
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 3}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 3}) != nullptr);
 
     tapAt(table, centreOfRow(table, {0, 3}));
     EXPECT_EQ(screen->log, QStringList{"select 0.3"});
@@ -67,7 +68,7 @@ TEST(TableInteraction, ADragScrollsInsteadOfSelecting)
     auto* screen = new ListScreen({numberedRows(100)});
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 3}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 3}) != nullptr);
     auto [target, point] = targetAt(table, centreOfRow(table, {0, 6}));
     const QPoint start = target->mapToGlobal(point);
     // The row under the pointer moves with the content; the pointer itself moves on the screen.
@@ -91,7 +92,7 @@ TEST(TableInteraction, ASwipeShowsTheRowActionsAndAChoiceRunsItsHandler)
     FileRows rows;
     ShownScreen shown(rows.screen);
     TableView* table = rows.screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 2}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 2}) != nullptr);
 
     swipeRow(table, {0, 2}, -80);
     EXPECT_EQ(table->rowShowingActions(), (IndexPath{0, 2}));
@@ -122,7 +123,7 @@ TEST(TableInteraction, ARightClickShowsTheActionsAndATapBesideThemClosesThem)
     FileRows rows;
     ShownScreen shown(rows.screen);
     TableView* table = rows.screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 4}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 4}) != nullptr);
 
     rightClickRow(table, {0, 4});
     EXPECT_EQ(table->rowShowingActions(), (IndexPath{0, 4}));
@@ -141,7 +142,7 @@ TEST(TableInteraction, RowsWithoutActionsOrNotEditableShowNothing)
 {
     auto* plain = new ListScreen({numberedRows(5)});
     ShownScreen shown(plain);
-    QTRY_VERIFY(plain->tableView()->cellForRow({0, 1}) != nullptr);
+    ASSERT_EVENTUALLY(plain->tableView()->cellForRow({0, 1}) != nullptr);
     swipeRow(plain->tableView(), {0, 1}, -80);
     EXPECT_EQ(plain->tableView()->rowShowingActions(), std::nullopt);
 
@@ -154,7 +155,7 @@ TEST(TableInteraction, RowsWithoutActionsOrNotEditableShowNothing)
     auto* locked = new Locked({numberedRows(5)});
     locked->actions = rows.screen->actions;
     ShownScreen other(locked);
-    QTRY_VERIFY(locked->tableView()->cellForRow({0, 0}) != nullptr);
+    ASSERT_EVENTUALLY(locked->tableView()->cellForRow({0, 0}) != nullptr);
     rightClickRow(locked->tableView(), {0, 0});
     EXPECT_EQ(locked->tableView()->rowShowingActions(), std::nullopt);
     rightClickRow(locked->tableView(), {0, 1});
@@ -167,7 +168,7 @@ TEST(TableInteraction, AppearingAgainClearsTheSelection)
     auto* screen = new ListScreen({numberedRows(5)});
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(table->cellForRow({0, 1}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 1}) != nullptr);
     table->selectRow(IndexPath{0, 1}, false, TableView::ScrollPosition::None);
     EXPECT_TRUE(table->cellForRow({0, 1})->isSelected());
     screen->beginAppearanceTransition(false, false);

@@ -1,5 +1,6 @@
 #include <QScrollBar>
 #include "TableFixture.h"
+#include "TestWait.h"
 
 using namespace kit;
 
@@ -10,7 +11,7 @@ TEST(TableReuse, ALongTableMakesCellsOnlyForTheRowsInView)
     TableView* table = screen->tableView();
     const int rowsInView = table->viewport()->height() / screen->rowHeight + 2;
 
-    QTRY_VERIFY(!table->visibleCells().isEmpty());
+    ASSERT_EVENTUALLY(!table->visibleCells().isEmpty());
     EXPECT_LE(screen->cellRequests.size(), rowsInView);
     EXPECT_EQ(table->contentHeight(), 5000 * 44);
 
@@ -34,10 +35,10 @@ TEST(TableReuse, CellsWithoutAnIdentifierAreMadeAnewAndLetGo)
     screen->reuseIdentifier.clear();
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_VERIFY(!table->visibleCells().isEmpty());
+    ASSERT_EVENTUALLY(!table->visibleCells().isEmpty());
     QPointer<TableViewCell> first = table->cellForRow({0, 0});
     table->setContentOffset(100 * 44);
-    QTRY_VERIFY(first.isNull());
+    ASSERT_EVENTUALLY(first.isNull());
     EXPECT_EQ(screen->cellsMade, screen->cellRequests.size());
 }
 
@@ -46,7 +47,7 @@ TEST(TableReuse, ReloadAsksAgainAndShowsTheNewRows)
     auto* screen = new ListScreen(QList<QStringList>{QStringList{"a", "b"}});
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_COMPARE(table->visibleCells().size(), 2);
+    ASSERT_EVENTUALLY_EQ(table->visibleCells().size(), 2);
     const int made = screen->cellsMade;
 
     screen->sections = {{"x", "y", "z"}, {"w"}};
@@ -70,7 +71,7 @@ TEST(TableReuse, RowsAndSectionsArePlacedByTheDelegatesHeights)
     auto* screen = new Grouped;
     ShownScreen shown(screen);
     TableView* table = screen->tableView();
-    QTRY_COMPARE(table->visibleCells().size(), 3);
+    ASSERT_EVENTUALLY_EQ(table->visibleCells().size(), 3);
     EXPECT_EQ(table->rectForRow({0, 0}), QRect(0, 8, table->viewport()->width(), 118));
     EXPECT_EQ(table->rectForRow({0, 1}).top(), 8 + 118);
     EXPECT_EQ(table->rectForRow({1, 0}).top(), 8 + 118 + 60 + 5 + 8);
@@ -84,7 +85,7 @@ TEST(TableReuse, ScrollingARowToTheMiddle)
     screen->rowHeight = 48;
     ShownScreen shown(screen, {400, 300});
     TableView* table = screen->tableView();
-    QTRY_VERIFY(!table->visibleCells().isEmpty());
+    ASSERT_EVENTUALLY(!table->visibleCells().isEmpty());
     const int middle = table->viewport()->height() / 2;
 
     struct Case {
@@ -112,7 +113,7 @@ TEST(TableReuse, AScrollMadeBeforeTheTableIsSizedHoldsOnceItIs)
     table->reloadData();
     table->scrollToRow({0, 20}, TableView::ScrollPosition::Middle, false);
     ShownScreen shown(screen, {400, 300});
-    QTRY_VERIFY(table->cellForRow({0, 20}) != nullptr);
+    ASSERT_EVENTUALLY(table->cellForRow({0, 20}) != nullptr);
     EXPECT_EQ(table->rectForRow({0, 20}).top() + 24 - table->contentOffset(), table->viewport()->height() / 2);
 }
 
@@ -126,7 +127,7 @@ TEST(TableReuse, NoCellIsAskedForBeforeTheTableIsOnScreen)
     EXPECT_TRUE(screen->cellRequests.isEmpty());
     screen->sections = {numberedRows(3)}; // the screen fills its rows after loading its view
     ShownScreen shown(screen);
-    QTRY_COMPARE(table->visibleCells().size(), 3);
+    ASSERT_EVENTUALLY_EQ(table->visibleCells().size(), 3);
     EXPECT_EQ(screen->cellRequests.size(), 3);
 }
 
@@ -140,7 +141,7 @@ TEST(TableReuse, AnEmptyFooterAddsNoHeightAndAFittingTableDoesNotScroll)
     header->resize(10, 30);                 // sized: its height counts
     table->setTableHeaderView(header);
     ShownScreen shown(screen, {400, 600});
-    QTRY_COMPARE(table->visibleCells().size(), 6);
+    ASSERT_EVENTUALLY_EQ(table->visibleCells().size(), 6);
     EXPECT_EQ(table->contentHeight(), 30 + 6 * 44);
     EXPECT_EQ(table->verticalScrollBar()->maximum(), 0);
 }
