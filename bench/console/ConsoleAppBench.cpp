@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     const QString scriptPath = screen->docpath();
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
-    std::vector<double> appTimes, plainTimes;
+    std::vector<double> appTimes, plainTimes, ratios;
     for (int round = 1; round <= rounds; ++round) {
         if (!waitUntilIdle(screen))
             return 1;
@@ -61,12 +61,17 @@ int main(int argc, char** argv)
         const double plainMs = plainPythonMs(scriptPath, home.filePath("plain-output.txt"));
         appTimes.push_back(appMs);
         plainTimes.push_back(plainMs);
-        std::printf("round %d: app %.0f ms, python3 > file %.0f ms\n", round, appMs, plainMs);
+        ratios.push_back(appMs / plainMs);
+        std::printf("round %d: app %.0f ms, python3 > file %.0f ms, ratio %.2f\n", round, appMs, plainMs,
+                    ratios.back());
     }
-    const double bestApp = *std::min_element(appTimes.begin(), appTimes.end());
-    const double bestPlain = *std::min_element(plainTimes.begin(), plainTimes.end());
-    std::printf("best: app %.0f ms, python3 > file %.0f ms, ratio %.2f (aim: within 5)\n", bestApp, bestPlain,
-                bestApp / bestPlain);
+    // The median of the rounds: a best over best would pair two lucky rounds that never ran together.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("median of %d rounds: app %.0f ms, python3 > file %.0f ms, ratio %.2f (aim: within 5)\n", rounds,
+                median(appTimes), median(plainTimes), median(ratios));
     std::fflush(stdout);
     // The interpreter is never finalised; leave without tearing the screens down under it.
     std::_Exit(0);

@@ -94,6 +94,7 @@ int main(int argc, char** argv)
         std::printf("round %d: appended %.1f ms, last line shown %.1f ms, one rewrite %.3f ms\n", round, r.appendMs,
                     r.showMs, r.rewriteMs);
     }
-    std::printf("best: last line shown after %.1f ms\n", *std::min_element(shows.begin(), shows.end()));
+    std::sort(shows.begin(), shows.end());
+    std::printf("median of %d rounds: last line shown after %.1f ms\n", rounds, shows[shows.size() / 2]);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Python/PyInterface.h"
 #include "Set/PyNavThemeView.h"
 #include "TestFiles.h"
+#include "TestWait.h"
 #include "Util/CodeUtils.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ struct ScreenWindow {
     {
         screen->layoutIfNeeded();
         window.resize(window.width(), window.height() + height - screen->view()->height());
-        QTest::qWaitFor([&] { return screen->view()->height() == height; }, 2000);
+        ASSERT_EVENTUALLY_EQ_WITHIN(screen->view()->height(), height, 2000);
         screen->layoutIfNeeded();
     }
 };

@@ -217,3 +217,15 @@ TEST(CodeScreenSaving, TheFileKeepsItsLineBreaksAndByteOrderMark)
         ASSERT_TRUE(eventually([&] { return shown.home->presentedViewController() == nullptr; }));
     }
 }
+
+TEST(CodeScreenSaving, AtQuitAFileChangedElsewhereKeepsItsTextAndTheUsersGoesBesideIt)
+{
+    auto shown = std::make_unique<ScreenWindow>();
+    PyCodeView* screen = shown->create("both.py", "a = 1\n");
+    typeAtEnd(screen, "b = 2");
+    writeFile(screen->docpath(), "theirs = 1\n");
+    shown->window.close();
+    EXPECT_EQ(readFile(screen->docpath()), "theirs = 1\n");
+    EXPECT_EQ(readFile(shown->path("both (mine).py")), "a = 1\nb = 2");
+    EXPECT_EQ(alertOver(screen), nullptr) << "nothing is asked at quit";
+}

@@ -34,7 +34,7 @@ struct ShownConsole {
         window.resize(size);
         window.setRootViewController(navigation);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         console->layoutIfNeeded();
     }
     ConsoleTextView* text() const { return console->textView(); }

@@ -1,8 +1,12 @@
 #include "Application.h"
 #include <QApplication>
 #include <QHash>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 #include "Font.h"
 #include "Platform/Foundation/Localization.h"
 #include "Storyboard.h"
@@ -22,6 +26,44 @@ Application*& current()
 {
     static Application* application = nullptr;
     return application;
+}
+
+// Termination signals reach the event loop through this pipe: the handler only writes a byte.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGHUP (kill, logging out of the desktop) close the windows, as the user closing them
+// does, so that what they show is saved; then the event loop ends. `owner` holds the listener for
+// the life of the loop.
+void quitOnTerminationSignals(QObject* owner)
+{
+    if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("kit::Application: no pipe for termination signals");
+        return;
+    }
+    const auto drain = [] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+    };
+    drain(); // a signal that came after an earlier loop had ended
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [drain] {
+        drain();
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -73,7 +115,14 @@ int Application::main(int argc, char** argv, const QString& delegateClassName)
         application.m_delegate->didFinishLaunching(application);
     }
     window->show();
-    const int status = QApplication::exec();
+    int status = 0;
+    {
+        QObject signalListener;
+        quitOnTerminationSignals(&signalListener);
+        status = QApplication::exec();
+        for (const int signal : {SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+    }
     delete application.m_delegate;
     application.m_delegate = nullptr;
     window.reset();
