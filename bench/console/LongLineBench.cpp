@@ -1,8 +1,9 @@
-// Times one long line printed by a script through the whole app, for lines of 100 kB, 1 MB and 10 MB:
-// from the tap on Run until the line shows in the console pane, and the longest turn of the main loop
-// meanwhile (how long a key press would have waited). Beside it, the same print in xterm under Xvfb:
-// the time until the write to the terminal returns. Aim: no turn over 100 ms, total within 3 times
-// xterm's. Run by hand: build/bench/long_line_bench [ROUNDS]
+// Times output of every shape printed by a script through the whole app: one long line of 100 kB, 1 MB
+// and 10 MB, 1,000,000 short lines and 100,000 lines of 200 characters. For each, the time from the tap
+// on Run until the output shows in the console pane, and the longest turn of the main loop meanwhile
+// (how long a key press would have waited). Beside it, the same script in xterm under Xvfb: the time
+// until its writes to the terminal return. Aim: no turn over 100 ms, total within 3 times xterm's.
+// Run by hand: build/bench/long_line_bench [ROUNDS]
 #include "AppBench.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
@@ -17,12 +18,19 @@
 
 namespace {
 
-const qsizetype lineLengths[] = {100 * 1000, 1000 * 1000, 10 * 1000 * 1000};
+struct Shape {
+    const char* name;
+    QByteArray script; // prints `length` characters in all
+    qsizetype length;
+};
 
-QByteArray scriptFor(qsizetype length)
-{
-    return "import sys\nsys.stdout.write('z' * " + QByteArray::number(length) + " + '\\n')\n";
-}
+const Shape shapes[] = {
+    {"a line of 100 kB", "print('z' * 100000)\n", 100001},
+    {"a line of 1 MB", "print('z' * 1000000)\n", 1000001},
+    {"a line of 10 MB", "print('z' * 10000000)\n", 10000001},
+    {"1,000,000 short lines", "for i in range(1000000):\n    print('short')\n", 6000000},
+    {"100,000 lines of 200", "line = 'x' * 199\nfor i in range(100000):\n    print(line)\n", 20000000},
+};
 
 // The print in xterm on a display of its own: seconds until the write returned, or -1.
 class Terminal {
@@ -47,16 +55,14 @@ public:
         return {};
     }
 
-    double printMs(qsizetype length, const QString& folder)
+    double runMs(const QByteArray& script, const QString& folder)
     {
         const QString result = folder + "/xterm-time.txt";
         QFile::remove(result);
-        // Waits for the window to be up, then times the write of the line.
-        const QString timed = QStringLiteral("import sys, time\ntime.sleep(0.5)\nt = time.perf_counter()\n"
-                                             "sys.stdout.write('z' * %1 + '\\n')\nsys.stdout.flush()\n"
-                                             "open(%2, 'w').write(str(time.perf_counter() - t))\n")
-                                  .arg(length)
-                                  .arg("'" + result + "'");
+        // Waits for the window to be up, then times the script.
+        const QString timed = "import sys, time\ntime.sleep(0.5)\nt = time.perf_counter()\n" + QString::fromUtf8(script)
+                              + QStringLiteral("sys.stdout.flush()\nopen(%1, 'w').write(str(time.perf_counter() - t))\n")
+                                    .arg("'" + result + "'");
         QProcess terminal;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", m_display);
@@ -80,17 +86,17 @@ struct Figures {
     double longestTurnMs = 0;
 };
 
-Figures throughApp(PyCodeView* screen, qsizetype length)
+Figures throughApp(PyCodeView* screen, const Shape& shape)
 {
     Figures figures;
     if (!waitUntilIdle(screen))
         return figures;
-    screen->editorView()->textView()->setText(QString::fromUtf8(scriptFor(length)));
+    screen->editorView()->textView()->setText(QString::fromUtf8(shape.script));
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
     ConsoleTextView* console = screen->consoleView()->textView();
-    const auto shown = [&] { return console->length() > length && !console->isShowingOutput(); };
+    const auto shown = [&] { return console->length() >= shape.length && !console->isShowingOutput(); };
     if (waitMs(shown, 600000, &figures.longestTurnMs) >= 0) {
         console->viewport()->repaint();
         figures.shownMs = clock.nsecsElapsed() / 1e6;
@@ -102,7 +108,7 @@ Figures throughApp(PyCodeView* screen, qsizetype length)
 
 int main(int argc, char** argv)
 {
-    BenchApp bench(argc, argv, "long_line.py", scriptFor(lineLengths[0]));
+    BenchApp bench(argc, argv, "output_shape.py", shapes[0].script);
     PyCodeView* screen = bench.screen;
     if (!screen)
         return 1;
@@ -117,20 +123,19 @@ int main(int argc, char** argv)
     else
         std::printf("xterm: skipped: %s not installed\n", qPrintable(missing));
 
-    std::printf("one long line: from the tap on Run until it shows, and the longest main-loop turn meanwhile\n");
-    for (const qsizetype length : lineLengths) {
+    std::printf("from the tap on Run until the output shows, and the longest main-loop turn meanwhile\n");
+    for (const Shape& shape : shapes) {
         std::vector<double> shownTimes, turns, terminalTimes;
         for (int round = 0; round < rounds; ++round) {
-            const Figures figures = throughApp(screen, length);
+            const Figures figures = throughApp(screen, shape);
             shownTimes.push_back(figures.shownMs);
             turns.push_back(figures.longestTurnMs);
             if (terminal)
-                terminalTimes.push_back(terminal->printMs(length, home.path()));
+                terminalTimes.push_back(terminal->runMs(shape.script, home.path()));
         }
         const double bestShown = *std::min_element(shownTimes.begin(), shownTimes.end());
         const double worstTurn = *std::max_element(turns.begin(), turns.end());
-        std::printf("%9lld characters: app %.0f ms, longest turn %.1f ms (aim: under 100)", static_cast<long long>(length),
-                    bestShown, worstTurn);
+        std::printf("%-22s app %.0f ms, longest turn %.1f ms (aim: under 100)", shape.name, bestShown, worstTurn);
         if (terminal) {
             const double bestTerminal = *std::min_element(terminalTimes.begin(), terminalTimes.end());
             std::printf(", xterm %.0f ms, ratio %.2f (aim: within 3)", bestTerminal, bestShown / bestTerminal);

@@ -4,6 +4,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TextFormats.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMimeData>
@@ -66,6 +67,9 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QTextEdit(parent), m_images(
     viewport()->setAutoFillBackground(false);
     // Images fill the width of the console, so the text has no margin of its own.
     document()->setDocumentMargin(0);
+    // Lines wrap at the last character that fits, as in a terminal: the pieces of a long line are whole
+    // rows, and a line without spaces is laid out far faster.
+    setWordWrapMode(QTextOption::WrapAnywhere);
 
     const double systemSize = QFontInfo(QApplication::font()).pointSizeF();
     const kit::Font font = kit::Font::named(QStringLiteral("Courier"), systemSize)
@@ -219,11 +223,24 @@ void ConsoleTextView::queue(std::vector<Run> runs)
 
 void ConsoleTextView::showQueued(qsizetype budget)
 {
-    if (m_queued.empty() || budget <= 0) {
-        if (!m_queued.empty())
-            m_nextTurn.start(0, this);
-        return;
-    }
+    // Shown in steps, each laid out as one change, until the budget or the turn's time is spent.
+    constexpr qsizetype stepLength = 4096;
+    constexpr qint64 turnMs = 25;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype shown = 0;
+    while (!m_queued.empty() && shown < budget && clock.elapsed() < turnMs)
+        shown += showStep(std::min(stepLength, budget - shown));
+    m_budget -= shown;
+    if (clock.elapsed() >= turnMs)
+        m_budget = 0;
+    // The budget comes back at the next turn of the event loop, when the rest is shown.
+    if (shown > 0 || !m_queued.empty())
+        m_nextTurn.start(0, this);
+}
+
+qsizetype ConsoleTextView::showStep(qsizetype budget)
+{
     qsizetype shown = 0;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
@@ -239,23 +256,23 @@ void ConsoleTextView::showQueued(qsizetype budget)
         if (!run.image.isNull()) {
             kit::insertImage(document(), cursor, run.image);
             run.text.clear();
+            ++shown;
+            --m_queuedLength;
         }
         qsizetype part = std::min(run.text.size(), budget - shown);
         if (part < run.text.size() && part > 0 && run.text.at(part).isLowSurrogate())
             ++part; // never split a surrogate pair
         if (part > 0)
             cursor.insertText(run.text.first(part), run.format);
-        shown += std::max<qsizetype>(part, run.image.isNull() ? 0 : 1);
-        m_queuedLength -= run.image.isNull() ? part : 1;
+        shown += part;
+        m_queuedLength -= part;
         if (part == run.text.size())
             m_queued.pop_front();
         else
             run.text.remove(0, part);
     }
     cursor.endEditBlock();
-    m_budget -= shown;
-    // The budget comes back at the next turn of the event loop, when the rest is shown.
-    m_nextTurn.start(0, this);
+    return shown;
 }
 
 void ConsoleTextView::timerEvent(QTimerEvent* event)

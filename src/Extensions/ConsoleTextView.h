@@ -17,8 +17,8 @@ class ImageAttachment;
 //
 // Output is kept as ConsoleStoredForm describes. Positions count the stored form: a line break is one
 // position, and so is each place where a long line goes on in its next piece. Output is shown in slices
-// of at most sliceLength characters per turn of the event loop, so that a long output never holds up
-// the window; text(), length() and the attributes count what is still to be shown as well.
+// of at most sliceLength characters (and a few milliseconds) per turn of the event loop, so that a long
+// output never holds up the window; text(), length() and the attributes count what is still to be shown as well.
 class ConsoleTextView : public QTextEdit {
     Q_OBJECT
 public:
@@ -78,8 +78,11 @@ private:
     // The length of a piece of a long line: whole rows of the view where its width is known.
     qsizetype pieceLength(const QTextCharFormat& format) const;
     void queue(std::vector<ConsoleStoredForm::Run> runs);
-    // Shows queued output, up to `budget` characters; the rest waits for the next turn.
+    // Shows queued output, up to `budget` characters and a few milliseconds; the rest waits for the
+    // next turn.
     void showQueued(qsizetype budget);
+    // Shows up to `budget` characters of queued output as one change; the characters shown.
+    qsizetype showStep(qsizetype budget);
     void removeFrom(qsizetype from);
     qsizetype documentLength() const;
     void updateCaret();
