@@ -91,6 +91,21 @@ TEST(ConsoleLongOutput, ARewriteWhileOutputIsStillShowingReplacesItsTail)
     EXPECT_EQ(shown.text()->text(), "Xdone\n");
 }
 
+TEST(ConsoleLongOutput, ASnapshotTakenWhileOutputIsStillShowingKeepsAllBeforeIt)
+{
+    ShownConsole shown;
+    const QString printed = lines(20000, 30) + QString(100000, u'y');
+    shown.console->outInfo(printed, plain);
+    shown.console->outInfo("\r1", plain);
+    shown.console->outInfo("\r22\n", plain);
+    ASSERT_TRUE(shown.text()->isShowingOutput());
+    shown.console->outInfo("\r3", plain);
+    EXPECT_TRUE(shown.text()->text() == printed + "3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    EXPECT_TRUE(shown.text()->text() == printed + "3");
+    EXPECT_EQ(shown.text()->length(), shown.console->snapshotLength().value_or(0) + 1);
+}
+
 // The first line shown at the top of the console.
 int topLine(ConsoleTextView* text)
 {
