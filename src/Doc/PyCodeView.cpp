@@ -22,7 +22,6 @@
 #include "Tool/PyToolView.h"
 #include "Util/CodeUtils.h"
 
-#include <cstdio>
 
 namespace {
 

@@ -17,6 +17,20 @@ bool isStopCharacter(QChar c)
     return stops.contains(c);
 }
 
+// What goes in after the word: the completion, unless the answer was made for an earlier state of the
+// word (typing went on, or letters were deleted, while it was made), when the completion would double
+// or drop letters: then the rest of the suggestion after the word, with the completion's brackets.
+QString restOfWord(const QString& suggestion, const QString& completion, const std::optional<QString>& word)
+{
+    if (!word || word->isEmpty() || !suggestion.startsWith(*word))
+        return completion;
+    const QString brackets = completion.endsWith(QStringLiteral("()")) ? QStringLiteral("()") : QString();
+    const QString rest = completion.chopped(brackets.size());
+    if (!suggestion.endsWith(rest) || suggestion.size() - rest.size() == word->size())
+        return completion;
+    return suggestion.mid(word->size()) + brackets;
+}
+
 } // namespace
 
 void PyEditorView::textViewDidChangeSelection(kit::TextView* textView)
@@ -95,8 +109,8 @@ void PyEditorView::inputAssistantView(int index)
     // A suggestion that does not continue the word replaces it (a fuzzy match), unless it holds "_".
     if (word && !suggestion.startsWith(*word) && !suggestion.contains(u'_'))
         text.replace(TextViewExtensions::currentWordRange(text), suggestion);
-    else if (!completion.isEmpty())
-        m_textView->insertText(completion);
+    else if (const QString insertion = restOfWord(suggestion, completion, word); !insertion.isEmpty())
+        m_textView->insertText(insertion);
     if (kind == u"function")
         moveLRTab(true);
     else

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Python/PyRequests.h"
 #include "Themes/Themes.h"
+#include <QRegularExpression>
 #include "Util/ThemeUtil.h"
 
 namespace {
@@ -182,6 +183,31 @@ TEST(EditorCompletion, PickingACellInsertsItsCompletion)
     EXPECT_EQ(kit::playedSystemSounds(), QList<kit::SystemSoundID>{1155});
     pick(editing.bar(), 0);
     EXPECT_EQ(editing.caretText(), "x = path|");
+}
+
+TEST(EditorCompletion, AnAnswerMadeForAnEarlierWordStillCompletesTheWordAsItIsNow)
+{
+    struct Case {
+        const char* before;
+        const char* completion; // made for a word typed further, or less far, than now
+        const char* kind;
+        const char* after;
+    } cases[] = {
+        {"pri|", "rint()", "function", "print(|)"}, // made for "p"
+        {"p|", "nt()", "function", "print(|)"},     // made for "pri"
+        {"pri|", "nt()", "function", "print(|)"},   // made for "pri" itself
+        {"x.re|", "al", "instance", "x.real|"},
+        {"x.rea|", "eal", "instance", "x.real|"},
+        {"x.|", "real", "instance", "x.real|"},
+    };
+    for (const Case& c : cases) {
+        EditingScreen editing;
+        editing.setText(QString::fromUtf8(c.before));
+        const QString name = QString::fromUtf8(c.after).remove(QRegularExpression("[(|)]")).section('.', -1);
+        answer(editing, {name}, {QString::fromUtf8(c.completion)}, {QString::fromUtf8(c.kind)});
+        pick(editing.bar(), 0);
+        EXPECT_EQ(editing.caretText(), QString::fromUtf8(c.after)) << c.before << " + " << c.completion;
+    }
 }
 
 TEST(EditorCompletion, UnevenListsAreKeptAndAPickBeyondAnyListDoesNothing)

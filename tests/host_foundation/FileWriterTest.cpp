@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +102,42 @@ TEST(FileWriter, AFileNobodyMayWriteIsNeverReplaced)
     EXPECT_EQ(kit::replaceFile(path, "changed\n"), std::nullopt);
     EXPECT_EQ(readFile(path), "changed\n");
     EXPECT_FALSE(kit::isReadOnlyFile(dir.filePath("absent.py")));
+}
+
+// The same on a real full disk: a small tmpfs, mounted in a mount namespace of a child process of
+// its own, filled up before the save. Where the system allows no such mount the case is skipped.
+TEST(FileWriter, ARealFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray old(3000, 'o');
+    enum Outcome { Kept = 0, Replaced = 1, NoMount = 2, Damaged = 3, NotFull = 4 };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+            _exit(NoMount);
+        const QString path = dir.filePath("script.py");
+        if (kit::replaceFile(path, old))
+            _exit(Damaged);
+        // Fill what is left of the disk.
+        const int filler = ::open(QFile::encodeName(dir.filePath("filler")).constData(), O_WRONLY | O_CREAT, 0644);
+        const QByteArray block(4096, 'f');
+        while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+        }
+        ::close(filler);
+        if (!kit::replaceFile(path, QByteArray(7 * 1024, 'n')))
+            _exit(NotFull);
+        _exit(readFile(path) == old && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 2 ? Kept
+                                                                                                        : Damaged);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NoMount)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), Kept);
 }
 
 } // namespace
