@@ -74,7 +74,9 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QTextEdit(parent), m_images(
     const double systemSize = QFontInfo(QApplication::font()).pointSizeF();
     const kit::Font font = kit::Font::named(QStringLiteral("Courier"), systemSize)
                                .value_or(kit::Font::monospacedSystemFont(systemSize));
-    setFont(font.toQFont());
+    QFont shown = font.toQFont();
+    shown.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(shown);
 
     connect(this, &QTextEdit::cursorPositionChanged, this, &ConsoleTextView::updateCaret);
     connect(this, &QTextEdit::selectionChanged, this, &ConsoleTextView::updateCaret);
@@ -170,7 +172,9 @@ qsizetype ConsoleTextView::pieceLength(const QTextCharFormat& format) const
 
 void ConsoleTextView::appendOutput(const QString& output, const kit::Attributes& attributes)
 {
-    const QTextCharFormat format = kit::formatFor(attributes);
+    QTextCharFormat format = kit::formatFor(attributes);
+    // Scripts that need shaping to be legible are still shaped; Latin text is laid out far faster.
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
     ConsoleStoredForm::BlockEnd end = openBlockEnd();
     queue(ConsoleStoredForm::runsFor(output, format, end, pieceLength(format)));
 }

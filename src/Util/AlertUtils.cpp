@@ -154,7 +154,7 @@ void AlertUtils::AlertCreateFile(DocumentTableView* docView)
                           const std::optional<QString> tmpl =
                               kit::Bundle::main().pathForResource(QStringLiteral("Untitled"), QStringLiteral("py"));
                           if (!tmpl)
-                              return QStringLiteral("The template Untitled.py is missing from the app.");
+                              return localized("code_template_missing", "应用中缺少模板 Untitled.py。");
                           QFile source(*tmpl);
                           if (!source.copy(path))
                               return source.errorString();

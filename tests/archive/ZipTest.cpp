@@ -1,5 +1,6 @@
 // Unpacking archives made here with libzip: overwrite flag, errors, and entries that try to leave the folder.
 #include "Platform/Archive/Zip.h"
+#include "Platform/Foundation/Bundle.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "ZipDeclaredSizes.h"
@@ -56,6 +57,7 @@ class ZipTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR); // where the error texts are
         ASSERT_TRUE(work.isValid());
         destination = work.filePath("Documents/lesson");
         outside = work.filePath("outside");

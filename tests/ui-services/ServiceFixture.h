@@ -1,6 +1,7 @@
 #pragma once
 #include <QTest>
 #include <gtest/gtest.h>
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "TestWait.h"
@@ -12,6 +13,7 @@ struct PresentingScreen {
 
     PresentingScreen()
     {
+        kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR); // where the services find their texts
         window.setRootViewController(screen);
         window.resize(800, 600);
         window.show();

@@ -1,5 +1,6 @@
 #include "Platform/Archive/Zip.h"
 #include "Platform/Foundation/FileWriter.h"
+#include "Platform/Foundation/Localization.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,17 +43,17 @@ QString openErrorText(const QString& archivePath, int code)
     const QString name = quoted(QFileInfo(archivePath).fileName());
     switch (code) {
     case ZIP_ER_NOZIP:
-        return QStringLiteral("The file %1 is not a zip archive.").arg(name);
+        return localizedString("zip_not_zip", "文件 %1 不是 zip 压缩包。").arg(name);
     case ZIP_ER_NOENT:
-        return QStringLiteral("The file %1 does not exist.").arg(name);
+        return localizedString("zip_missing", "文件 %1 不存在。").arg(name);
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
-        return QStringLiteral("The file %1 could not be read.").arg(name);
+        return localizedString("zip_unreadable", "无法读取文件 %1。").arg(name);
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
-        return QStringLiteral("The zip archive %1 is damaged.").arg(name);
+        return localizedString("zip_damaged", "zip 压缩包 %1 已损坏。").arg(name);
     default:
-        return QStringLiteral("The zip archive %1 could not be opened: %2.").arg(name, libzipText(code));
+        return localizedString("zip_open_failed", "无法打开 zip 压缩包 %1：%2。").arg(name, libzipText(code));
     }
 }
 
@@ -60,16 +61,16 @@ QString entryErrorText(const QString& entry, int code)
 {
     switch (code) {
     case ZIP_ER_NOPASSWD:
-        return QStringLiteral("The entry %1 is encrypted and needs a password.").arg(quoted(entry));
+        return localizedString("zip_entry_password", "条目 %1 已加密，需要密码。").arg(quoted(entry));
     case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("The password does not open the entry %1.").arg(quoted(entry));
+        return localizedString("zip_entry_wrong_password", "密码打不开条目 %1。").arg(quoted(entry));
     case ZIP_ER_CRC:
     case ZIP_ER_INCONS:
     case ZIP_ER_COMPRESSED_DATA:
     case ZIP_ER_EOF:
-        return QStringLiteral("The entry %1 is damaged.").arg(quoted(entry));
+        return localizedString("zip_entry_damaged", "条目 %1 已损坏。").arg(quoted(entry));
     default:
-        return QStringLiteral("The entry %1 could not be unpacked: %2.").arg(quoted(entry), libzipText(code));
+        return localizedString("zip_entry_failed", "无法解压条目 %1：%2。").arg(quoted(entry), libzipText(code));
     }
 }
 
@@ -208,16 +209,16 @@ public:
         if (name.endsWith(QLatin1Char('/')) || (mode && S_ISDIR(*mode)))
             return makeFolder(name, relative);
         if (!makeFoldersInside(QFileInfo(relative).path()))
-            return ZipError(QStringLiteral("The folder for %1 could not be created.").arg(quoted(name)));
+            return ZipError(localizedString("zip_parent_folder_failed", "无法为 %1 创建所在的文件夹。").arg(quoted(name)));
         const QFileInfo existing(target);
         if (existing.exists() || existing.isSymLink()) {
             if (!m_overwrite)
                 return std::nullopt;
             if (existing.isDir() && !existing.isSymLink())
-                return ZipError(QStringLiteral("A folder stands where %1 belongs.").arg(quoted(name)));
+                return ZipError(localizedString("zip_folder_in_way", "%1 的位置上已有一个文件夹。").arg(quoted(name)));
             // A link is replaced, never written through.
             if (existing.isSymLink() && !QFile::remove(target))
-                return ZipError(QStringLiteral("%1 could not be replaced.").arg(quoted(name)));
+                return ZipError(localizedString("zip_not_replaced", "无法替换 %1。").arg(quoted(name)));
         }
         if (mode && S_ISLNK(*mode))
             return makeLink(index, name, relative);
@@ -228,7 +229,7 @@ private:
     std::optional<ZipError> makeFolder(const QString& name, const QString& relative)
     {
         if (!makeFoldersInside(relative))
-            return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(name)));
+            return ZipError(localizedString("zip_folder_failed", "无法创建文件夹 %1。").arg(quoted(name)));
         return std::nullopt;
     }
 
@@ -266,7 +267,7 @@ private:
             if (count == 0)
                 return std::nullopt;
             if (!out(buffer, count))
-                return ZipError(QStringLiteral("%1 could not be written.").arg(quoted(name)));
+                return ZipError(localizedString("zip_not_written", "无法写入 %1。").arg(quoted(name)));
             m_progress.advance(count);
         }
     }
@@ -276,15 +277,18 @@ private:
     {
         FileWriter file(target);
         if (!file.open())
-            return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
+            return ZipError(localizedString("zip_not_written_because", "无法写入 %1：%2")
+                .arg(quoted(name), file.errorString()));
         if (auto error = readWhole(index, name, [&file](const char* data, qint64 size) { return file.write(data, size); })) {
             file.cancel();
             if (!file.errorString().isEmpty())
-                return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
+                return ZipError(localizedString("zip_not_written_because", "无法写入 %1：%2")
+                    .arg(quoted(name), file.errorString()));
             return error;
         }
         if (!file.commit())
-            return ZipError(QStringLiteral("%1 could not be written: %2").arg(quoted(name), file.errorString()));
+            return ZipError(localizedString("zip_not_written_because", "无法写入 %1：%2")
+                .arg(quoted(name), file.errorString()));
         QFile::setPermissions(target, saneFilePermissions(mode));
         return std::nullopt;
     }
@@ -305,7 +309,7 @@ private:
             return std::nullopt; // a link out of the folder is left out
         const QString text = QDir(folder).relativeFilePath(*leadsTo);
         if (!QFile::link(text.isEmpty() ? QStringLiteral(".") : text, folder + QLatin1Char('/') + location.fileName()))
-            return ZipError(QStringLiteral("The link %1 could not be made.").arg(quoted(name)));
+            return ZipError(localizedString("zip_link_failed", "无法创建链接 %1。").arg(quoted(name)));
         return std::nullopt;
     }
 
@@ -337,7 +341,7 @@ std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString
         const QString name = rawName ? QString::fromUtf8(rawName) : QString();
         const std::optional<QString> relative = relativeEntryPath(name);
         if (!relative)
-            return ZipError(QStringLiteral("The zip archive %1 was not unpacked: its entry %2 points outside the folder.")
+            return ZipError(localizedString("zip_outside", "zip 压缩包 %1 没有解压：其中的条目 %2 指向文件夹之外。")
                                 .arg(archiveName, quoted(name)));
         entries.append({name, *relative});
         zip_stat_t stat;
@@ -349,11 +353,11 @@ std::optional<ZipError> Zip::unzipFile(const QString& archivePath, const QString
 
     const std::optional<qint64> freeSpace = freeSpaceAt(destination);
     if (freeSpace && bytesToWrite > *freeSpace)
-        return ZipError(QStringLiteral("The zip archive %1 was not unpacked: its files need %2, but only %3 are free.")
+        return ZipError(localizedString("zip_no_space", "zip 压缩包 %1 没有解压：其中的文件需要 %2，但只有 %3 可用。")
                             .arg(archiveName, sizeText(bytesToWrite), sizeText(*freeSpace)));
 
     if (!QDir().mkpath(destination))
-        return ZipError(QStringLiteral("The folder %1 could not be created.").arg(quoted(destination)));
+        return ZipError(localizedString("zip_folder_failed", "无法创建文件夹 %1。").arg(quoted(destination)));
     const QString root = QFileInfo(destination).canonicalFilePath();
     ProgressMeter meter(progress, bytesToWrite + qint64(entries.size()));
     Unpacker unpacker(archive.get(), root, overwrite, meter);

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/FileWriter.h"
+#include "Platform/Foundation/Localization.h"
 
 #include <QFileInfo>
 #include <unistd.h>
@@ -38,7 +39,7 @@ FileWriter::FileWriter(const QString& path) : m_path(path), m_file(path)
 bool FileWriter::fail(const QString& reason)
 {
     if (m_error.isEmpty())
-        m_error = reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+        m_error = reason.isEmpty() ? localizedString("write_unknown_error", "未知错误") : reason;
     m_file.cancelWriting();
     return false;
 }
@@ -47,7 +48,7 @@ bool FileWriter::open()
 {
     m_error.clear();
     if (isReadOnlyFile(m_path))
-        return fail(QStringLiteral("The file is read-only."));
+        return fail(localizedString("write_read_only", "此文件是只读的。"));
     const QFileInfo existing(m_path);
     if (existing.exists())
         m_keptPermissions = modeOf(existing);
@@ -62,7 +63,7 @@ bool FileWriter::write(const char* data, qint64 size)
     if (!m_error.isEmpty())
         return false;
     if (!m_file.isOpen())
-        return fail(QStringLiteral("The file is not open for writing."));
+        return fail(localizedString("write_not_open", "此文件没有为写入而打开。"));
     if (m_file.write(data, size) != size)
         return fail(m_file.errorString());
     return true;
@@ -73,7 +74,7 @@ bool FileWriter::commit()
     if (!m_error.isEmpty())
         return false;
     if (!m_file.isOpen())
-        return fail(QStringLiteral("The file is not open for writing."));
+        return fail(localizedString("write_not_open", "此文件没有为写入而打开。"));
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
         return fail(m_file.errorString());
     if (!m_file.commit())

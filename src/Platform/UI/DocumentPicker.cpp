@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QVBoxLayout>
+#include "Platform/Foundation/Localization.h"
 
 namespace kit {
 
@@ -68,13 +69,13 @@ void DocumentPickerViewController::loadView()
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     // The dialog lives inside the screen rather than in a window of its own.
-    m_dialog = new QFileDialog(view, tr("Import"), m_directory);
+    m_dialog = new QFileDialog(view, localizedString("picker_import", "导入"), m_directory);
     m_dialog->setWindowFlags(Qt::Widget);
     m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog->setFileMode(m_multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    m_dialog->setNameFilter(tr("Documents (%1)").arg(namePatterns(m_types).join(u' ')));
-    m_dialog->setLabelText(QFileDialog::Accept, tr("Import"));
+    m_dialog->setNameFilter(localizedString("picker_documents", "文档 (%1)").arg(namePatterns(m_types).join(u' ')));
+    m_dialog->setLabelText(QFileDialog::Accept, localizedString("picker_import", "导入"));
     connect(m_dialog, &QFileDialog::accepted, this, [this] { finish(true); });
     connect(m_dialog, &QFileDialog::rejected, this, [this] { finish(false); });
     layout->addWidget(m_dialog);

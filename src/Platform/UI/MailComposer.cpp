@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include "OpenURL.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Foundation/Localization.h"
 
 namespace kit {
 
@@ -36,7 +37,7 @@ void MailComposeViewController::loadView()
     auto* view = new QWidget;
     view->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(view);
-    auto* note = new QLabel(tr("Opening the message in your mail program…"), view);
+    auto* note = new QLabel(localizedString("mail_opening", "正在用你的邮件程序打开这封邮件…"), view);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -66,7 +67,7 @@ void MailComposeViewController::handOver()
         m_delegate->mailComposeDidFinish(this, MailComposeResult::Sent, std::nullopt);
     else
         m_delegate->mailComposeDidFinish(this, MailComposeResult::Failed,
-                                         tr("No mail program could take the message."));
+                                         localizedString("mail_no_program", "没有邮件程序能接收这封邮件。"));
 }
 
 } // namespace kit

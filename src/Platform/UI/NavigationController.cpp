@@ -1,6 +1,7 @@
 #include "NavigationController.h"
 #include <QTimer>
 #include "NavigationItem.h"
+#include "Platform/Foundation/Localization.h"
 
 namespace kit {
 
@@ -176,7 +177,7 @@ void NavigationController::refreshBar()
         ViewController* below = m_stack.at(m_stack.size() - 2);
         BarButtonItem* item = below->navigationItem()->backBarButtonItem();
         QString title = below->navigationItem()->title().isEmpty() ? below->title() : below->navigationItem()->title();
-        back = item ? item->title() : (title.isEmpty() ? QStringLiteral("Back") : title);
+        back = item ? item->title() : (title.isEmpty() ? localizedString("nav_back", "返回") : title);
     }
     m_bar->show(top ? top->navigationItem() : nullptr, top ? top->title() : QString(), back,
                 [this] { popViewController(true); });
