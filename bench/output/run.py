@@ -1,19 +1,23 @@
 #!/usr/bin/python3
-# Output benchmark: /usr/bin/python3 bench/output/run.py [BUILD_DIR] [ROUNDS] - a script printing 200,000 lines, from run request to last line at the bridge vs python3 SCRIPT > file.
+# Output benchmark: /usr/bin/python3 bench/output/run.py [BUILD_DIR] [ROUNDS] - a script printing 1,000,000 lines, from run request to last line at the bridge vs python3 SCRIPT > file and vs a bare embedder of the same libpython.
 """Prints, for each round, the time from writing the run request until the last line reached the bridge
-(the test runner's --timing line: last - request), the runner's start-up time (start), and the time of
-`/usr/bin/python3 SCRIPT > file`, then the ratio of the best times. Both run in the same environment,
-without PYTHONUNBUFFERED (a user's usual terminal setting; with it set, python3 writes every line apart)."""
+(the test runner's --timing line: last - request), the runner's start-up time (start), the time of
+`/usr/bin/python3 SCRIPT > file` and that of a three-line embedder of the shared libpython the app links
+(the floor of any embedding app), then the medians of the rounds and their ratios. All run in the same
+environment, without PYTHONUNBUFFERED (a user's usual terminal setting; with it set, python3 writes every
+line apart)."""
 import json
 import os
 import re
+import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-LINES = 200000
+LINES = 1000000
 SCRIPT = "for i in range(%d):\n    print('line', i)\n" % LINES
 TIMING = re.compile(r"timing: start=(\d+(?:\.\d+)?) request=(\d+(?:\.\d+)?) last=(\d+(?:\.\d+)?)")
 
@@ -55,6 +59,42 @@ def plain_python(script, folder):
         return time.perf_counter() - began
 
 
+EMBEDDER = r"""
+#include <Python.h>
+int main(int argc, char **argv) {
+    Py_Initialize();
+    FILE *file = fopen(argv[1], "r");
+    int failed = PyRun_SimpleFile(file, argv[1]);
+    return Py_FinalizeEx() < 0 || failed;
+}
+"""
+
+
+def build_embedder(folder):
+    """The bare embedder, or the reason it cannot be built."""
+    config = shutil.which("python3.11-config", path="/usr/bin")
+    compiler = shutil.which("cc")
+    if not config or not compiler:
+        return None, "skipped: python3.11-config or cc not installed"
+    source = os.path.join(folder, "embedder.c")
+    program = os.path.join(folder, "embedder")
+    with open(source, "w") as file:
+        file.write(EMBEDDER)
+    flags = subprocess.run([config, "--cflags", "--embed"], capture_output=True, text=True).stdout.split()
+    libs = subprocess.run([config, "--ldflags", "--embed"], capture_output=True, text=True).stdout.split()
+    built = subprocess.run([compiler, "-O2", source, "-o", program] + flags + libs, capture_output=True, text=True)
+    if built.returncode != 0:
+        return None, "skipped: the embedder did not build: " + built.stderr[-500:]
+    return program, None
+
+
+def embedded(program, script, folder):
+    with open(os.path.join(folder, "embedded-output.txt"), "w") as sink:
+        began = time.perf_counter()
+        subprocess.run([program, script], stdout=sink, check=True, env=environment(folder), timeout=600)
+        return time.perf_counter() - began
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(SOURCE, "build")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
@@ -63,17 +103,27 @@ def main():
         script = os.path.join(folder, "many_lines.py")
         with open(script, "w") as file:
             file.write(SCRIPT)
-        app_times, plain_times = [], []
+        embedder, reason = build_embedder(folder)
+        if reason:
+            print("embedder " + reason)
+        app_times, plain_times, floor_times = [], [], []
         for round_number in range(1, rounds + 1):
             app, start = through_app(runner, script, folder)
             plain = plain_python(script, folder)
             app_times.append(app)
             plain_times.append(plain)
-            print("round %d: app %.3f s (runner start-up %.3f s), python3 > file %.3f s"
-                  % (round_number, app, start, plain))
-        best_app, best_plain = min(app_times), min(plain_times)
-        print("best: app %.3f s, python3 > file %.3f s, ratio %.2f (aim: within 3)"
-              % (best_app, best_plain, best_app / best_plain))
+            line = ("round %d: app %.3f s (runner start-up %.3f s), python3 > file %.3f s"
+                    % (round_number, app, start, plain))
+            if embedder:
+                floor_times.append(embedded(embedder, script, folder))
+                line += ", bare embedder > file %.3f s" % floor_times[-1]
+            print(line)
+        app, plain = statistics.median(app_times), statistics.median(plain_times)
+        print("median: app %.3f s, python3 > file %.3f s, ratio %.2f (aim: within 1.5)" % (app, plain, app / plain))
+        if floor_times:
+            floor = statistics.median(floor_times)
+            print("median: bare embedder %.3f s (%.2f times python3), app / embedder %.2f (aim: within 1.1)"
+                  % (floor, floor / plain, app / floor))
 
 
 if __name__ == "__main__":

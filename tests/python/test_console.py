@@ -153,6 +153,29 @@ def test_two_screens_keep_their_output_apart_with_threads(bridge_calls, tmp_path
                                        + ["%s-main %d" % (tag, i) for i in range(300)])
 
 
+def test_a_thread_outliving_its_run_still_writes_to_that_run_while_the_next_one_goes_on(bridge_calls, tmp_path):
+    first = script(tmp_path, """
+        import threading, time
+        def late():
+            time.sleep(0.2)
+            for i in range(50):
+                print("A late", i)
+                time.sleep(0.005)
+        threading.Thread(target=late, daemon=True).start()
+    """, "a.py")
+    second = script(tmp_path, """
+        import time
+        for i in range(100):
+            print("B", i)
+            time.sleep(0.01)
+    """, "b.py")
+    run(bridge_calls, first, 1)
+    calls = run(bridge_calls, second, 2)
+    calls = bridge_calls.wait_for(lambda c: texts(c, 1).count("\n") == 50)
+    assert texts(calls, 1).splitlines() == ["A late %d" % i for i in range(50)]
+    assert texts(calls, 2).splitlines() == ["B %d" % i for i in range(100)]
+
+
 def test_warnings_come_as_warnings(bridge_calls, tmp_path):
     calls = run(bridge_calls, script(tmp_path, "import warnings\nwarnings.warn('careful')\n"))
     assert "UserWarning: careful" in texts(calls, SCREEN, ("print_warning:hash:",))
