@@ -1,5 +1,8 @@
 import os
+import pickle
 
+import jedi
+import parso.cache
 import pytest
 
 import threading
@@ -13,7 +16,11 @@ SCREEN = 5
 
 
 def candidates(source):
-    names, completions, kinds = complete(source)
+    return candidates_at(source, None)
+
+
+def candidates_at(source, path):
+    names, completions, kinds = complete(source, path)
     return {name: (completion, kind) for name, completion, kind in zip(names, completions, kinds)}
 
 
@@ -32,6 +39,64 @@ def test_completion_offers_name_rest_and_kind(source, name, completion, kind):
 def test_completion_never_fails(source):
     names, completions, kinds = complete(source)
     assert len(names) == len(completions) == len(kinds)
+
+
+@pytest.fixture
+def jedi_cache(tmp_path, monkeypatch):
+    """jedi's parses on disk in a folder of the test's own, and none in memory, as in a new process."""
+    folder = tmp_path / "jedi-cache"
+    monkeypatch.setattr(jedi.settings, "cache_directory", str(folder))
+    parso.cache.parser_cache.clear()
+    yield folder
+    parso.cache.parser_cache.clear()
+
+
+def stored_parses(folder):
+    return sorted(folder.rglob("*.pkl"))
+
+
+@pytest.mark.parametrize("damage", [
+    lambda data: data[:len(data) // 2],  # a process ended while writing it
+    lambda data: b"",
+    lambda data: b"not a pickle at all",
+])
+def test_a_damaged_stored_parse_is_parsed_anew(jedi_cache, damage):
+    assert "print" in candidates("pri")
+    stored = stored_parses(jedi_cache)
+    assert stored
+    whole = {path: path.read_bytes() for path in stored}
+    for path in stored:
+        path.write_bytes(damage(whole[path]))
+    parso.cache.parser_cache.clear()  # a later run reads them from disk
+    assert candidates("pri")["print"] == ("nt()", "function")
+    assert [len(path.read_bytes()) for path in stored_parses(jedi_cache)] == [len(whole[path]) for path in stored]
+
+
+def test_a_parse_whose_writing_fails_halfway_leaves_no_partial_file(jedi_cache, tmp_path, monkeypatch):
+    (tmp_path / "helper.py").write_text("def greet():\n    pass\n")
+    main = str(tmp_path / "main.py")
+    assert "greet" in candidates_at("import helper\nhelper.gr", main)
+    (stored,) = [p for p in stored_parses(jedi_cache) if p.stat().st_size < 10000]
+    before = stored.read_bytes()
+
+    # The helper changes, and the disk fills up while its new parse is written.
+    (tmp_path / "helper.py").write_text("def greet():\n    pass\n\ndef grow():\n    pass\n")
+    os.utime(tmp_path / "helper.py", (stored.stat().st_mtime + 10,) * 2)
+    real_dump = pickle.dump
+
+    def dump_until_full(item, file, *args):
+        real_dump(item, file, *args)
+        file.truncate(8)
+        raise OSError(28, "No space left on device")
+    monkeypatch.setattr(pickle, "dump", dump_until_full)
+    parso.cache.parser_cache.clear()
+    candidates_at("import helper\nhelper.gr", main)
+    assert stored.read_bytes() == before
+    assert [p.name for p in jedi_cache.rglob("*") if p.is_file() and p.suffix != ".pkl"] == ["PARSO-CACHE-LOCK"]
+
+    monkeypatch.setattr(pickle, "dump", real_dump)
+    parso.cache.parser_cache.clear()
+    assert {"greet", "grow"} <= set(candidates_at("import helper\nhelper.gr", main))
 
 
 def test_completion_request_answers_the_screen(bridge_calls):
