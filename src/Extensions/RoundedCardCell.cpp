@@ -47,12 +47,18 @@ QPainterPath RoundedCardCell::outline(const QRectF& bounds) const
     return path;
 }
 
+void RoundedCardCell::resizeEvent(QResizeEvent* event)
+{
+    TableViewCell::resizeEvent(event);
+    // The mask follows the bounds and replaces any earlier one; set before anything is drawn at the
+    // new size, it cuts away the cell's views (the sample drawn over the card) as well.
+    setMask(QRegion(outline(QRectF(rect())).toFillPolygon().toPolygon()));
+}
+
 void RoundedCardCell::paintEvent(QPaintEvent*)
 {
-    // The mask follows the bounds of this drawing and replaces any earlier one; it cuts away the
-    // cell's views as well. The fill is drawn smooth inside it.
+    // The fill is drawn smooth inside the mask.
     const QPainterPath path = outline(QRectF(rect()));
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(path, fillColor());

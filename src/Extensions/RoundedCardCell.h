@@ -15,7 +15,7 @@ struct CardShape {
 };
 
 // A table row drawn as a separate card with rounded corners: each frame it is given is inset by the
-// shape's numbers, and each time it draws, everything outside the rounded outline of its bounds (its
+// shape's numbers, and at each size it takes, everything outside the rounded outline of its bounds (its
 // background and its views alike) is cut away, so the table's background shows between the cards.
 class RoundedCardCell : public kit::TableViewCell {
     Q_OBJECT
@@ -28,6 +28,7 @@ public:
     QPainterPath outline(const QRectF& bounds) const;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

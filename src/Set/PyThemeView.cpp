@@ -9,15 +9,34 @@
 #include "Themes/ReadonlyTheme.h"
 #include "Themes/Themes.h"
 #include "Util/ThemeUtil.h"
+#include <QFontMetricsF>
 #include <QPointer>
 
 namespace {
 constexpr int rowHeight = 200;
 constexpr int sectionGap = 5;
 
+constexpr int sampleInset = 10;
+
 qint64 storedThemeIndex()
 {
     return kit::UserDefaults::standard().integerForKey(QStringLiteral("theme"));
+}
+
+// Makes the sample's font, at most the editor's size, small enough for all its lines to fit in a card
+// of `cardHeight`, so that the last line, with its comment, shows too.
+void fitSampleIntoCard(kit::CodeView* codeView, int cardHeight)
+{
+    kit::TextView* text = codeView->textView();
+    const qreal height = cardHeight - 2 * sampleInset - 2 * text->document()->documentMargin();
+    const int lines = int(codeView->text().count(QLatin1Char('\n'))) + 1;
+    QFont font = text->font();
+    while (font.pointSizeF() > 6 && QFontMetricsF(font).lineSpacing() * lines > height)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    text->setFont(font);
+    text->setTabStopDistance(4 * QFontMetricsF(font).horizontalAdvance(u' '));
+    // A line too long for a narrow window is cut at the right rather than pushing the last one out.
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 } // namespace
 
@@ -86,9 +105,10 @@ kit::TableViewCell* PyThemeView::cellForRow(kit::TableView* table, const kit::In
     // The theme before the text, so that the sample is coloured once, in its own theme.
     codeView->setTheme(ReadonlyTheme(*sourceTheme, kit::GutterStyle{kit::Color::clear(), 0}));
     codeView->setText(QStringLiteral("''' ") + entry.name + sampleProgram);
+    fitSampleIntoCard(codeView, rowHeight - static_cast<RoundedCardCell*>(cell)->shape().heightReduction);
     cell->layoutIfNeeded();
     codeView->setGeometry(QRect(QPoint(0, 0), cell->frame().size()));
-    codeView->setContentInset(QMarginsF(10, 10, 10, 10));
+    codeView->setContentInset(QMarginsF(sampleInset, sampleInset, sampleInset, sampleInset));
     codeView->setParent(cell->contentView());
     kit::setFlexibleSize(codeView);
 

@@ -18,6 +18,14 @@ kit::CodeView* sampleOf(kit::TableViewCell* cell)
     return cell ? cell->contentView()->findChild<kit::CodeView*>() : nullptr;
 }
 
+// The row's cell, scrolled to the middle of the table and drawn.
+kit::TableViewCell* cellInTheMiddle(kit::TableView* table, int row)
+{
+    table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
+    QCoreApplication::processEvents();
+    return table->cellForRow({0, row});
+}
+
 // The rows with a checkmark, among those that can be shown.
 QList<int> checkedRows(PyThemeView* themes)
 {
@@ -51,9 +59,7 @@ TEST(ThemeChooser, EveryRowShowsTheSampleInItsOwnTheme)
     for (int row = 0; row < 11; ++row) {
         const NamedTheme& entry = Themes()[size_t(row)];
         SCOPED_TRACE(entry.name.toStdString());
-        table->scrollToRow({0, row}, kit::TableView::ScrollPosition::Middle, false);
-        QCoreApplication::processEvents();
-        kit::TableViewCell* cell = table->cellForRow({0, row});
+        kit::TableViewCell* cell = cellInTheMiddle(table, row);
         kit::CodeView* code = sampleOf(cell);
         ASSERT_NE(code, nullptr);
         const QString text = code->text();
@@ -120,11 +126,9 @@ TEST(ThemeChooser, ATapOnTheSampleStoresTheThemeAndGoesBack)
     auto* themes = tab.open<PyThemeView>(themeRow);
     ASSERT_NE(themes, nullptr);
     kit::TableView* table = themes->tableView();
-    table->scrollToRow({0, 8}, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
+    kit::CodeView* code = sampleOf(cellInTheMiddle(table, 8));
     // Where the finger lands is the sample's text view; the tap goes through it to the row.
     const QPoint point = centreOfRow(table, {0, 8});
-    kit::CodeView* code = sampleOf(table->cellForRow({0, 8}));
     ASSERT_NE(code, nullptr);
     EXPECT_TRUE(code->geometry().contains(code->parentWidget()->mapFrom(table->viewport(), point)));
     tapAt(table, point);
@@ -132,4 +136,37 @@ TEST(ThemeChooser, ATapOnTheSampleStoresTheThemeAndGoesBack)
     EXPECT_EQ(defaultsFile().value("theme").toInt(), 8);
     EXPECT_EQ(ThemeUtil::Theme()->barStyle(), Themes()[8].value->barStyle());
     EXPECT_EQ(tab.detail(themeRow), "Cool Glow");
+}
+
+// Every card, light or dark, is rounded: its corner shows the table between the cards, and the whole
+// sample, down to the comment on its last line, is inside the card.
+TEST(ThemeChooser, EveryCardIsRoundedAndShowsTheWholeSample)
+{
+    forgetSettings();
+    SettingsTab tab;
+    auto* themes = tab.open<PyThemeView>(themeRow);
+    ASSERT_NE(themes, nullptr);
+    kit::TableView* table = themes->tableView();
+    for (int row = 0; row < 11; ++row) {
+        SCOPED_TRACE(Themes()[size_t(row)].name.toStdString());
+        kit::TableViewCell* cell = cellInTheMiddle(table, row);
+        kit::CodeView* code = sampleOf(cell);
+        ASSERT_NE(code, nullptr);
+
+        const QImage shot = tab.window.grab().toImage();
+        const QPoint topLeft = cell->mapTo(&tab.window, QPoint(0, 0));
+        const QColor between = shot.pixelColor(topLeft + QPoint(cell->width() / 2, -3));
+        const QColor inside = shot.pixelColor(topLeft + QPoint(cell->width() / 2, 3));
+        EXPECT_NE(inside, between) << "the card is drawn on the table";
+        for (const QPoint corner : {topLeft + QPoint(1, 1), topLeft + QPoint(cell->width() - 2, cell->height() - 2)})
+            EXPECT_EQ(shot.pixelColor(corner), between) << "corner " << corner.x() << "," << corner.y();
+
+        kit::TextView* text = code->textView();
+        const QRect lastLine = text->caretRect(code->text().size());
+        ASSERT_FALSE(lastLine.isEmpty());
+        const QRect shown = text->viewport()->rect().intersected(
+            QRect(text->viewport()->mapFrom(cell, QPoint(0, 0)), cell->size()));
+        EXPECT_TRUE(shown.contains(lastLine)) << "last line at " << lastLine.y() << "+" << lastLine.height()
+                                              << ", shown to " << shown.bottom();
+    }
 }
