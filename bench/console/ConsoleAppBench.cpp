@@ -1,13 +1,15 @@
-// Times a script printing 200,000 short lines through the whole app: from the tap on Run in a code
-// screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
-// the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio.
-// Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS]
+// Times a script printing 200,000 short lines (or LINES) through the whole app: from the tap on Run in a
+// code screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
+// the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio, and
+// prints the app's resident memory before the first run and after each.
+// Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS] [LINES]
 #include "AppBench.h"
 #include "Doc/PyConsoleView.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
 #include "Platform/UI/BarButtonItem.h"
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +17,22 @@
 
 namespace {
 
-constexpr int lineCount = 200000;
-const QByteArray script = QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
+QByteArray scriptPrinting(int lineCount)
+{
+    return QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
+}
+
+// The process's resident memory in MB, from /proc/self/status.
+double residentMb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
 
 double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 {
@@ -37,7 +53,8 @@ double plainPythonMs(const QString& scriptPath, const QString& outputPath)
 
 int main(int argc, char** argv)
 {
-    BenchApp bench(argc, argv, "many_lines.py", script);
+    const int lineCount = argc > 2 ? std::max(1, atoi(argv[2])) : 200000;
+    BenchApp bench(argc, argv, "many_lines.py", scriptPrinting(lineCount));
     PyCodeView* screen = bench.screen;
     if (!screen)
         return 1;
@@ -46,6 +63,7 @@ int main(int argc, char** argv)
     const QString scriptPath = screen->docpath();
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
+    std::printf("resident memory before the first run: %.0f MB\n", residentMb());
     std::vector<double> appTimes, plainTimes, ratios;
     for (int round = 1; round <= rounds; ++round) {
         if (!waitUntilIdle(screen))
@@ -62,8 +80,8 @@ int main(int argc, char** argv)
         appTimes.push_back(appMs);
         plainTimes.push_back(plainMs);
         ratios.push_back(appMs / plainMs);
-        std::printf("round %d: app %.0f ms, python3 > file %.0f ms, ratio %.2f\n", round, appMs, plainMs,
-                    ratios.back());
+        std::printf("round %d: app %.0f ms, python3 > file %.0f ms, ratio %.2f, resident memory %.0f MB\n", round,
+                    appMs, plainMs, ratios.back(), residentMb());
     }
     // The median of the rounds: a best over best would pair two lucky rounds that never ran together.
     const auto median = [](std::vector<double> values) {

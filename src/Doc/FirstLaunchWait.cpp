@@ -57,9 +57,12 @@ bool start(kit::ViewController* browser)
     const int ticks = tickCount;
     kit::Dispatch::globalQueue(kit::QoS::Default).async([shown, quitting, index, ticks] {
         // Ticks fall due once a second; those that fall due during a slow fetch run as one, at its end.
+        // No fetch runs past the last tick, so the wait ends on time however slowly the service answers.
         auto due = std::chrono::steady_clock::now();
+        const auto lastTick = due + (ticks - 1) * tickInterval;
         for (int counter = ticks - 1; counter > 0 && !*quitting; --counter) {
-            if (kit::readURL(index))
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(lastTick - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || kit::readURL(index, kit::kDefaultMaxBodyBytes, left))
                 break;
             due = std::max(due + tickInterval, std::chrono::steady_clock::now());
             sleepUntil(due, *quitting);

@@ -98,8 +98,11 @@ void PyConsoleView::scrollViewDidScroll()
 void PyConsoleView::outInfo(const QString& text, const kit::Color& color)
 {
     const double size = drawnFontSize(ThemeFontSize2());
-    const kit::Font font = kit::Font::named(QStringLiteral("Menlo"), size).value_or(kit::Font::monospacedSystemFont(size));
-    const kit::Attributes attributes{{kit::AttributeKey::Font, font}, {kit::AttributeKey::ForegroundColor, color}};
+    if (!m_outputFont || m_outputFont->first != size)
+        m_outputFont.emplace(size, kit::Font::named(QStringLiteral("Menlo"), size)
+                                       .value_or(kit::Font::monospacedSystemFont(size)));
+    const kit::Attributes attributes{{kit::AttributeKey::Font, m_outputFont->second},
+                                     {kit::AttributeKey::ForegroundColor, color}};
 
     if (!holdsLoneCarriageReturn(text)) {
         m_textView->appendOutput(text, attributes);

@@ -1,10 +1,12 @@
 #pragma once
 #include "Platform/UI/Color.h"
+#include "Platform/UI/Font.h"
 #include "Extensions/ConsoleTextView.h"
 #include "Platform/UI/ViewController.h"
 #include <QPointer>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class PyCodeView;
 namespace kit {
@@ -67,4 +69,7 @@ private:
     kit::BarButtonItem* m_upBarButtonItem = nullptr;
     bool m_isMax = false;
     std::optional<qsizetype> m_snapshotLength;
+    // The output font for the size it was found at: looking a font up by name costs more than
+    // showing a short line, and output arrives a line at a time.
+    std::optional<std::pair<double, kit::Font>> m_outputFont;
 };

@@ -160,10 +160,20 @@ ConsoleStoredForm::BlockEnd ConsoleTextView::openBlockEnd() const
     return end;
 }
 
-qsizetype ConsoleTextView::pieceLength(const QTextCharFormat& format) const
+const ConsoleTextView::OutputFormat& ConsoleTextView::outputFormatFor(const kit::Attributes& attributes)
 {
+    if (m_outputFormat && m_outputFormat->attributes == attributes)
+        return *m_outputFormat;
+    QTextCharFormat format = kit::formatFor(attributes);
+    // Scripts that need shaping to be legible are still shaped; Latin text is laid out far faster.
+    format.setFontStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(format.hasProperty(QTextFormat::FontFamilies) ? format.font() : font());
-    const qreal advance = metrics.horizontalAdvance(u'M');
+    m_outputFormat = OutputFormat{attributes, format, metrics.horizontalAdvance(u'M')};
+    return *m_outputFormat;
+}
+
+qsizetype ConsoleTextView::pieceLength(qreal advance) const
+{
     const qsizetype columns = advance > 0 ? qsizetype(viewport()->width() / advance) : 0;
     if (columns <= 0 || columns >= ConsoleStoredForm::pieceLength)
         return ConsoleStoredForm::pieceLength;
@@ -172,11 +182,9 @@ qsizetype ConsoleTextView::pieceLength(const QTextCharFormat& format) const
 
 void ConsoleTextView::appendOutput(const QString& output, const kit::Attributes& attributes)
 {
-    QTextCharFormat format = kit::formatFor(attributes);
-    // Scripts that need shaping to be legible are still shaped; Latin text is laid out far faster.
-    format.setFontStyleStrategy(QFont::PreferNoShaping);
+    const OutputFormat& format = outputFormatFor(attributes);
     ConsoleStoredForm::BlockEnd end = openBlockEnd();
-    queue(ConsoleStoredForm::runsFor(output, format, end, pieceLength(format)));
+    queue(ConsoleStoredForm::runsFor(output, format.format, end, pieceLength(format.advance)));
 }
 
 void ConsoleTextView::replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes)
@@ -222,7 +230,10 @@ void ConsoleTextView::queue(std::vector<Run> runs)
         m_queuedLength += run.length();
         m_queued.push_back(std::move(run));
     }
-    showQueued(m_budget);
+    // Output arrives a line at a time from a fast script: the first of a turn shows at once, the rest
+    // waits for the next turn and is laid out with it, rather than in a pass of its own.
+    if (!m_nextTurn.isActive())
+        showQueued(m_budget);
 }
 
 void ConsoleTextView::showQueued(qsizetype budget)

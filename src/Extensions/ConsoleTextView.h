@@ -75,8 +75,15 @@ private:
     // The text between two document positions as it reads.
     QString readable(qsizetype from, qsizetype to) const;
     ConsoleStoredForm::BlockEnd openBlockEnd() const;
+    // The format of output with the given attributes, and the advance of one of its characters.
+    struct OutputFormat {
+        kit::Attributes attributes;
+        QTextCharFormat format;
+        qreal advance = 0;
+    };
+    const OutputFormat& outputFormatFor(const kit::Attributes& attributes);
     // The length of a piece of a long line: whole rows of the view where its width is known.
-    qsizetype pieceLength(const QTextCharFormat& format) const;
+    qsizetype pieceLength(qreal advance) const;
     void queue(std::vector<ConsoleStoredForm::Run> runs);
     // Shows queued output, up to `budget` characters and a few milliseconds; the rest waits for the
     // next turn.
@@ -94,4 +101,6 @@ private:
     QBasicTimer m_nextTurn;
     bool m_scrollToBottomWhenShown = false;
     qreal m_wheelRest = 0; // the part of a wheel step not yet scrolled, in pixels
+    // Output comes a line at a time with the same attributes; their format is made once.
+    std::optional<OutputFormat> m_outputFormat;
 };

@@ -2,17 +2,27 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include <QMetaType>
 
+namespace {
+
+// A tab, or one to eight spaces: the texts the indentation screen offers.
+bool isIndentationChoice(const QString& text)
+{
+    if (text == QStringLiteral("\t"))
+        return true;
+    return !text.isEmpty() && text.size() <= 8 && text.count(u' ') == text.size();
+}
+
+} // namespace
+
 QString storedIndentation()
 {
     const QVariant value = kit::UserDefaults::standard().value(QStringLiteral("indentation"));
-    return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("  ");
+    if (value.typeId() == QMetaType::QString && isIndentationChoice(value.toString()))
+        return value.toString();
+    return QStringLiteral("  ");
 }
 
 int indentationChoice(const QString& indentation)
 {
-    if (indentation == QStringLiteral("\t"))
-        return 0;
-    const QByteArray bytes = indentation.toUtf8();
-    const qsizetype nul = bytes.indexOf('\0');
-    return int(nul < 0 ? bytes.size() : nul);
+    return indentation == QStringLiteral("\t") ? 0 : int(indentation.size());
 }

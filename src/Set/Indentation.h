@@ -1,10 +1,10 @@
 #pragma once
 #include <QString>
 
-// The editor's indentation setting: the text stored under "indentation" (a tab or one to eight
-// spaces), or two spaces when no text is stored.
+// The editor's indentation setting: the text stored under "indentation" when it is a tab or one to
+// eight spaces; two spaces when nothing, something other than a text, or any other text is stored
+// (the stored value itself is left as it is).
 QString storedIndentation();
 
-// Which choice a stored indentation is: 0 for a single tab, otherwise its length in UTF-8 bytes up to
-// its first NUL (n spaces give n). Any other text gives its byte length, so it may match no choice.
+// Which choice an indentation (as `storedIndentation` gives it) is: 0 for a tab, n for n spaces.
 int indentationChoice(const QString& indentation);

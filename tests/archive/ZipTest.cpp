@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -98,7 +99,7 @@ TEST_F(ZipTest, OverwriteFlagDecidesWhetherExistingFilesChange)
 TEST_F(ZipTest, AFullDiskIsReportedAndKeepsTheFileThatWasThere)
 {
     writeFile(inDestination("lesson.py"), "old text\n");
-    makeArchive(archive, {{"lesson.py", QByteArray(7 * 1024, 'x')}});
+    makeArchive(archive, {{"lesson.py", QByteArray(300 * 1024, 'x')}});
     std::optional<kit::ZipError> error;
     {
         FileSizeLimit full(4096);
@@ -106,6 +107,7 @@ TEST_F(ZipTest, AFullDiskIsReportedAndKeepsTheFileThatWasThere)
     }
     ASSERT_TRUE(error.has_value()) << "a file that could not be written is no success";
     EXPECT_TRUE(error->localizedDescription().contains("lesson.py"));
+    EXPECT_TRUE(error->localizedDescription().contains(qt_error_string(EFBIG))) << error->localizedDescription().toStdString();
     EXPECT_EQ(readFile(inDestination("lesson.py")), "old text\n");
     EXPECT_EQ(QDir(destination).entryList(QDir::Files | QDir::Hidden), QStringList{"lesson.py"});
 }
@@ -179,6 +181,22 @@ TEST_F(ZipTest, LinkEntriesNeverPointOut)
     EXPECT_EQ(readFile(inDestination("sub/up")), "print(1)\n");
     EXPECT_FALSE(QFileInfo(inDestination("escape")).exists() || QFileInfo(inDestination("escape")).isSymLink());
     EXPECT_FALSE(QFileInfo(inDestination("absolute")).exists() || QFileInfo(inDestination("absolute")).isSymLink());
+}
+
+TEST_F(ZipTest, LinkTargetLongerThanAnyPathIsLeftOut)
+{
+    QByteArray huge;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i)
+        huge += "a/"; // 8 MB that compress to a few KB
+    makeArchive(archive, {{"long", huge, S_IFLNK | 0777},
+                          {"after.txt", "after\n"}});
+    huge.clear();
+    ASSERT_LT(QFileInfo(archive).size(), 100 * 1024);
+
+    ASSERT_FALSE(kit::Zip::unzipFile(archive, destination, false).has_value());
+
+    EXPECT_FALSE(QFileInfo(inDestination("long")).isSymLink());
+    EXPECT_EQ(readFile(inDestination("after.txt")), "after\n");
 }
 
 // Every link below the folder, each with where it leads now (empty when it leads nowhere).

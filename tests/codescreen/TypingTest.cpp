@@ -43,6 +43,8 @@ TEST(EditorTyping, TypedKeysFollowTheRules)
         {"", "|", "\t", "  |"},
         {"\t", "|", "\t", "\t|"},
         {"        ", "a|b", "\t", "a        |b"},
+        {"abc", "|", "\t", "  |"},         // not a tab or one to eight spaces: two spaces
+        {"         ", "|", "\t", "  |"},
         {"", "plain|", " + 1", "plain + 1|"},
     };
     for (const Case& c : cases) {

@@ -19,9 +19,11 @@ QString writeImage(const QTemporaryDir& folder, const QString& name, QSize pixel
     return path;
 }
 
-// The size the image at `position` takes in its laid-out line (an image is alone on its line).
+// The size the image at `position` takes in its laid-out line (an image is alone on its line), once
+// the output is shown.
 QSizeF shownImageSize(ConsoleTextView* text, qsizetype position = 0)
 {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text->isShowingOutput(); }, 5000));
     const QTextBlock block = text->document()->findBlock(int(position));
     text->document()->documentLayout()->blockBoundingRect(block); // lays the block out
     const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWheelEvent>
@@ -78,6 +79,26 @@ INSTANTIATE_TEST_SUITE_P(Console, LongOutput,
                                            Shape{"long lines of wide characters",
                                                  QString::fromUtf8("😀é").repeated(100000) + u'\n'}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::to_string(info.index); });
+
+// A fast script's output arrives a line per bridge call. Each change of the text is laid out anew, so
+// the lines of one turn go in as one change (and a long output in a few changes of some thousand
+// characters each), not as a change per line.
+TEST(ConsoleLongOutput, OutputArrivingALineAtATimeIsLaidOutInFewChanges)
+{
+    ShownConsole shown;
+    int changes = 0;
+    QObject::connect(shown.text()->document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    QString expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QString line = QString::number(i) + u'\n';
+        shown.console->outInfo(line, plain);
+        expected += line;
+    }
+    EXPECT_LE(changes, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    EXPECT_LE(changes, 1 + expected.size() / 4096 + 1);
+    EXPECT_TRUE(shown.text()->text() == expected);
+}
 
 TEST(ConsoleLongOutput, ARewriteWhileOutputIsStillShowingReplacesItsTail)
 {

@@ -92,23 +92,53 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{"DotsInsideAFolderName", "code_new_dir", "a..b/.c", "a..b/.c", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Prompts, NewFileOverAFolderShowsTheExistsNoticeWithTheFileWord)
+namespace {
+
+// Asks for a new file named like the folder "lib" there; the notice that the name is taken.
+kit::AlertController* newFileOverAFolder(Browser& b)
 {
-    Browser b;
     QDir().mkpath(b.folder + "/lib");
     b.relist();
     b.chooseFromAddMenu(text("code_new_file"));
     kit::AlertController* prompt = b.waitForAlert();
-    ASSERT_NE(prompt, nullptr);
+    if (!prompt)
+        return nullptr;
     Browser::typeInto(prompt, "lib");
     b.tapAlertButton(prompt, text("code_ok"));
-    kit::AlertController* notice = b.waitForAlert();
+    return b.waitForAlert();
+}
+
+} // namespace
+
+TEST(Prompts, NewFileOverAFolderShowsTheExistsNoticeWithTheFileWord)
+{
+    Browser b;
+    kit::AlertController* notice = newFileOverAFolder(b);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->title(), text("code_tip"));
     EXPECT_EQ(notice->message(), text("code_file") + "lib" + text("code_already_exists"));
     ASSERT_EQ(notice->actions().size(), 1);
     b.tapAlertButton(notice, text("code_ok"));
     EXPECT_TRUE(QFileInfo(b.folder + "/lib").isDir());
+}
+
+// A notice with only its OK button closes from the keyboard as a desktop dialog does.
+TEST(Prompts, EscapeAndReturnCloseTheNotice)
+{
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        Browser b;
+        kit::AlertController* notice = newFileOverAFolder(b);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_EQ(notice->actions().size(), 1);
+        // The keyboard is the notice's once it has come up.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == notice->view() || notice->view()->isAncestorOf(focus));
+        }));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(b.waitUntilNothingPresented());
+    }
 }
 
 TEST(Prompts, DefaultNameTakenWhileThePromptIsOpenShowsTheNotice)

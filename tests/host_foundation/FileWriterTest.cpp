@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -66,7 +67,7 @@ TEST(FileWriter, AFullDiskKeepsTheOldFileAndSaysWhy)
             error = kit::replaceFile(path, QByteArray(size, 'n'));
         }
         ASSERT_TRUE(error.has_value());
-        EXPECT_FALSE(error->isEmpty());
+        EXPECT_EQ(*error, qt_error_string(EFBIG)) << "the reason names the cause";
         EXPECT_EQ(readFile(path), old);
         EXPECT_EQ(filesIn(dir), QStringList{"settings.json"}) << "no temporary file is left";
     }
@@ -78,7 +79,7 @@ TEST(FileWriter, AFullDiskKeepsTheOldFileAndSaysWhy)
         EXPECT_FALSE(writer.write(QByteArray(8192, 'a')));
         EXPECT_FALSE(writer.write(QByteArray("b")));
         EXPECT_FALSE(writer.commit());
-        EXPECT_FALSE(writer.errorString().isEmpty());
+        EXPECT_EQ(writer.errorString(), qt_error_string(EFBIG));
     }
     EXPECT_EQ(readFile(path), old);
 }

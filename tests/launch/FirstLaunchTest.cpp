@@ -46,6 +46,21 @@ Wait launchAndWatch()
     return seen;
 }
 
+// A first launch against a service on `port` that gives no answer: the scene stays for the whole wait
+// of four ticks (three fetches a second apart, then the last tick) and goes at its end.
+void expectTheWaitRunsOut(quint16 port)
+{
+    qputenv("TIDEWELL_TUTORIAL_SERVICE", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
+    FirstLaunchWait::setTickCountForTesting(4);
+    firstLaunch();
+    const Wait seen = launchAndWatch();
+    FirstLaunchWait::setTickCountForTesting(20);
+    EXPECT_TRUE(seen.sceneShown);
+    EXPECT_TRUE(seen.listed);
+    EXPECT_GE(seen.sceneMs, 2500);
+    EXPECT_LT(seen.sceneMs, 6000);
+}
+
 } // namespace
 
 TEST(FirstLaunch, TheSceneGoesAtTheServicesFirstAnswerAndTheFolderIsListed)
@@ -68,15 +83,14 @@ TEST(FirstLaunch, WithoutAnAnswerTheSceneStaysUntilTheFetchesRunOut)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    qputenv("TIDEWELL_TUTORIAL_SERVICE", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
-    FirstLaunchWait::setTickCountForTesting(4); // three fetches a second apart, then the last tick
-    firstLaunch();
-    const Wait seen = launchAndWatch();
-    FirstLaunchWait::setTickCountForTesting(20);
-    EXPECT_TRUE(seen.sceneShown);
-    EXPECT_TRUE(seen.listed);
-    EXPECT_GE(seen.sceneMs, 2500);
-    EXPECT_LT(seen.sceneMs, 8000);
+    expectTheWaitRunsOut(port);
+}
+
+TEST(FirstLaunch, AServiceThatNeverAnswersEndsTheWaitOnTime)
+{
+    QTcpServer silent; // connections are taken, and no reply ever comes
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    expectTheWaitRunsOut(silent.serverPort());
 }
 
 TEST(FirstLaunch, ALaterLaunchSkipsTheWait)

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QToolButton>
+#include "Doc/PyCodeView.h"
+#include "Doc/PyEditorView.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Set/PyFontsView.h"
 #include "Set/PyIndentationView.h"
@@ -24,7 +26,7 @@ TEST(BadStoredValues, ShowTheFallbacksAndAreNotRewritten)
 
     SettingsTab tab;
     EXPECT_EQ(tab.detail({0, 0}), "Xcode");
-    EXPECT_EQ(tab.detail({1, 0}), "3");
+    EXPECT_EQ(tab.detail({1, 0}), "2") << "\"abc\" reads as two spaces";
     EXPECT_EQ(tab.detail({1, 1}), "Menlo  500");
 
     auto* themes = tab.open<PyThemeView>({0, 0});
@@ -35,7 +37,7 @@ TEST(BadStoredValues, ShowTheFallbacksAndAreNotRewritten)
     auto* indentation = tab.open<PyIndentationView>({1, 0});
     ASSERT_NE(indentation, nullptr);
     EXPECT_FALSE(indentation->showLineSwitch()->isOn());
-    EXPECT_EQ(indentation->mIndex(), 3);
+    EXPECT_EQ(indentation->mIndex(), 2);
     indentation->navigationController()->popViewController(false);
     ASSERT_TRUE(tab.backOnSettings());
 
@@ -46,6 +48,8 @@ TEST(BadStoredValues, ShowTheFallbacksAndAreNotRewritten)
     EXPECT_EQ(qobject_cast<kit::Stepper*>(editor->accessoryView())->value(), 32) << "the stepper keeps its range";
     EXPECT_EQ(fonts->tableView()->cellForRow({1, 0})->detailTextLabel()->text(), "12\t");
     EXPECT_EQ(ThemeFont().pointSize(), 32) << "drawn at the nearest size of the range";
+
+    EXPECT_EQ(PyEditorView::indentation(), "  ") << "what the editor's Tab key inserts";
 
     EXPECT_EQ(defaultsFileBytes(), before) << "nothing is rewritten until the user chooses";
 

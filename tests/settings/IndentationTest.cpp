@@ -35,9 +35,10 @@ TEST(Indentation, RowsShowTheChoicesAndTheStoredOneIsChecked)
         {"\t", {0}},
         {"    ", {4}},
         {"        ", {8}},
-        {"abc", {3}},               // from outside: its byte length
+        {"abc", {2}},               // from outside, not a choice: two spaces
         {"\t\t", {2}},
-        {QString(12, u' '), {}},
+        {QString(12, u' '), {2}},
+        {"", {2}},
         {7, {2}},                   // not a text: as if absent
     };
     for (const Case& c : cases) {

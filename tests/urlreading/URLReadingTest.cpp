@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +124,61 @@ TEST_F(URLReadingTest, ReadOnAWorkerLeavesTheMainThreadResponsive)
     EXPECT_EQ(body, QByteArray("late but whole"));
     // The server waits 1.5 s; a free main thread ticks many times meanwhile.
     EXPECT_GE(ticksDuringRead, 5);
+}
+
+// A local server that accepts connections and then answers with a byte every half second, forever,
+// or (with no trickle) with nothing at all.
+struct StallingServer {
+    QTcpServer server;
+    QTimer trickle;
+    QList<QTcpSocket*> clients;
+
+    explicit StallingServer(bool trickling)
+    {
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* client = server.nextPendingConnection())
+                clients.append(client);
+        });
+        if (!trickling)
+            return;
+        QObject::connect(&trickle, &QTimer::timeout, [this] {
+            for (QTcpSocket* client : clients) {
+                if (client->property("started").toBool()) {
+                    client->write("x");
+                } else {
+                    client->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+                    client->setProperty("started", true);
+                }
+            }
+        });
+        trickle.start(500);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/index.htm").arg(server.serverPort())); }
+};
+
+// A service that never answers, or trickles its answer, ends the read at the time limit.
+TEST(URLReading, AReadEndsAtItsTimeLimit)
+{
+    for (const bool trickling : {false, true}) {
+        SCOPED_TRACE(trickling ? "trickling" : "silent");
+        StallingServer stalling(trickling);
+        std::atomic<bool> readDone = false;
+        std::optional<QByteArray> body;
+        const QUrl url = stalling.url();
+        QElapsedTimer clock;
+        clock.start();
+        kit::Dispatch::globalQueue(kit::QoS::Default).async([&body, &readDone, url] {
+            body = kit::readURL(url, kit::kDefaultMaxBodyBytes, std::chrono::milliseconds(1500));
+            readDone = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readDone.load(); }, 10000));
+        EXPECT_FALSE(body.has_value());
+        EXPECT_GE(clock.elapsed(), 1400);
+        EXPECT_LT(clock.elapsed(), 5000);
+        if (trickling)
+            EXPECT_FALSE(stalling.clients.isEmpty());
+    }
 }
 
 } // namespace

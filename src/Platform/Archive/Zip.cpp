@@ -2,13 +2,13 @@
 #include "Platform/Foundation/FileWriter.h"
 #include "Platform/Foundation/Localization.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStorageInfo>
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
@@ -298,13 +298,20 @@ private:
     // whatever later entries make of the steps on its original way.
     std::optional<ZipError> makeLink(zip_uint64_t index, const QString& name, const QString& relative)
     {
-        QBuffer linkText;
-        linkText.open(QIODevice::WriteOnly);
-        if (auto error = readWhole(index, name, [&linkText](const char* data, qint64 size) { return linkText.write(data, size) == size; }))
-            return error;
+        // No path is longer than PATH_MAX, so a longer target is a bad link: reading stops past that.
+        QByteArray linkText;
+        bool tooLong = false;
+        const auto collect = [&linkText, &tooLong](const char* data, qint64 size) {
+            tooLong = linkText.size() + size > PATH_MAX;
+            if (!tooLong)
+                linkText.append(data, size);
+            return !tooLong;
+        };
+        if (auto error = readWhole(index, name, collect))
+            return tooLong ? std::nullopt : error;
         const QFileInfo location(m_root + QLatin1Char('/') + relative);
         const QString folder = QFileInfo(location.path()).canonicalFilePath();
-        const std::optional<QString> leadsTo = resolvedLinkTarget(folder, QString::fromUtf8(linkText.data()));
+        const std::optional<QString> leadsTo = resolvedLinkTarget(folder, QString::fromUtf8(linkText));
         if (folder.isEmpty() || !leadsTo || !isInside(m_root, *leadsTo))
             return std::nullopt; // a link out of the folder is left out
         const QString text = QDir(folder).relativeFilePath(*leadsTo);

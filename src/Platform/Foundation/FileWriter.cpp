@@ -2,6 +2,7 @@
 #include "Platform/Foundation/Localization.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <unistd.h>
 
 namespace kit {
@@ -12,6 +13,17 @@ QFileDevice::Permissions modeOf(const QFileInfo& info)
 {
     constexpr QFileDevice::Permissions userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
     return info.permissions() & ~userBits;
+}
+
+// Why the last step on `file` failed: Qt's text when Qt saw an error, else the system's for
+// `savedErrno` (a short unbuffered write sets no Qt error, only errno).
+QString failureReason(const QFileDevice& file, int savedErrno)
+{
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (savedErrno != 0)
+        return qt_error_string(savedErrno);
+    return {};
 }
 
 } // namespace
@@ -53,8 +65,9 @@ bool FileWriter::open()
     if (existing.exists())
         m_keptPermissions = modeOf(existing);
     // Unbuffered: every write reaches the system at once, so its failure shows in write()'s result.
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(m_file.errorString());
+        return fail(failureReason(m_file, errno));
     return true;
 }
 
@@ -64,8 +77,9 @@ bool FileWriter::write(const char* data, qint64 size)
         return false;
     if (!m_file.isOpen())
         return fail(localizedString("write_not_open", "此文件没有为写入而打开。"));
+    errno = 0;
     if (m_file.write(data, size) != size)
-        return fail(m_file.errorString());
+        return fail(failureReason(m_file, errno));
     return true;
 }
 
@@ -75,10 +89,12 @@ bool FileWriter::commit()
         return false;
     if (!m_file.isOpen())
         return fail(localizedString("write_not_open", "此文件没有为写入而打开。"));
+    errno = 0;
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(m_file.errorString());
+        return fail(failureReason(m_file, errno));
+    errno = 0;
     if (!m_file.commit())
-        return fail(m_file.errorString());
+        return fail(failureReason(m_file, errno));
     if (m_keptPermissions && modeOf(QFileInfo(m_path)) != *m_keptPermissions)
         QFile::setPermissions(m_path, *m_keptPermissions);
     return true;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <curl/curl.h>
+#include <algorithm>
 #include <mutex>
 
 namespace kit {
@@ -28,7 +29,7 @@ size_t appendToBody(char* data, size_t size, size_t count, void* target)
     return length;
 }
 
-std::optional<QByteArray> readHttp(const QUrl& url, qint64 maxBytes)
+std::optional<QByteArray> readHttp(const QUrl& url, qint64 maxBytes, std::chrono::milliseconds timeLimit)
 {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -47,6 +48,8 @@ std::optional<QByteArray> readHttp(const QUrl& url, qint64 maxBytes)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    // 0 would mean no limit at all, so the shortest limit is one millisecond.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(std::max<std::chrono::milliseconds::rep>(timeLimit.count(), 1)));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L); // status >= 400 fails the transfer
@@ -77,13 +80,13 @@ std::optional<QByteArray> readFile(const QUrl& url, qint64 maxBytes)
 
 } // namespace
 
-std::optional<QByteArray> readURL(const QUrl& url, qint64 maxBytes)
+std::optional<QByteArray> readURL(const QUrl& url, qint64 maxBytes, std::chrono::milliseconds timeLimit)
 {
     if (!url.isValid())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return readHttp(url, maxBytes);
+        return readHttp(url, maxBytes, timeLimit);
     if (scheme == QLatin1String("file"))
         return readFile(url, maxBytes);
     return std::nullopt;

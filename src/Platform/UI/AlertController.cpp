@@ -134,10 +134,20 @@ void AlertController::cancelFromOutside()
             return;
         }
     }
+    // A notice with nothing but its OK button closes through it, as a desktop dialog does.
+    if (isNotice()) {
+        choose(0);
+        return;
+    }
     if (m_style == Style::ActionSheet && !m_chosen) {
         m_chosen = true;
         dismiss(true);
     }
+}
+
+bool AlertController::isNotice() const
+{
+    return m_style == Style::Alert && m_actions.size() == 1 && m_actions.first().style() == AlertAction::Style::Default;
 }
 
 bool AlertController::eventFilter(QObject* watched, QEvent* event)
@@ -146,6 +156,10 @@ bool AlertController::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {
             cancelFromOutside();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isNotice()) {
+            choose(0);
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<TextField*>(watched)) {

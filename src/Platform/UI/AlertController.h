@@ -36,7 +36,7 @@ private:
 // fields. Buttons follow the desktop's rules: two side by side with the cancel one first, more in a
 // column with the cancel one last. Return chooses the first default-style action while a text field
 // is being edited; Escape and, for a sheet, a click outside choose the cancel action (a sheet without
-// one just closes).
+// one just closes). A notice with only an OK button closes through it on Escape and Return alike.
 class AlertController : public ViewController {
     Q_OBJECT
 public:
@@ -68,6 +68,8 @@ protected:
 
 private:
     void choose(int index);
+    // An alert whose only action is a default-style one (an OK), which Escape and Return choose.
+    bool isNotice() const;
 
     Style m_style;
     QString m_message;
