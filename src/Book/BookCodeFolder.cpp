@@ -1,10 +1,13 @@
 #include "Book/BookCodeFolder.h"
 
 #include "Platform/Archive/Zip.h"
+#include "Platform/Foundation/FileManager.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +37,28 @@ bool hasDotComponents(const QString& relative)
 bool isInside(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && path.startsWith(folder + u'/');
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// Removes every symbolic link under `folder` whose target lies outside it (or nowhere), so that the
+// folder, once moved into place, leads nowhere else.
+void removeLinksLeading(const QString& folder)
+{
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (!entry.isSymLink())
+            continue;
+        const QString target = entry.canonicalFilePath();
+        if (target.isEmpty() || !isInside(target, realFolder))
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace
@@ -76,20 +101,59 @@ std::optional<QString> fileForLink(const QUrl& link, const QUrl& baseURL, const 
     return file;
 }
 
+bool mayFill(const QString& codeFolder)
+{
+    if (!existsAt(codeFolder))
+        return true;
+    const QFileInfo folder(codeFolder);
+    const QFileInfo mark(codeFolder + u'/' + markerName);
+    return folder.isDir() && !folder.isSymLink() && mark.isFile() && !mark.isSymLink();
+}
+
 void installArchive(const QByteArray& archive, const QString& archiveFile, const QString& codeFolder)
 {
-    const QString parent = parentOf(codeFolder);
-    QDir().mkpath(parent);
+    if (!mayFill(codeFolder))
+        return;
+    QDir().mkpath(parentOf(codeFolder));
     QFile file(archiveFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.flush()) {
+    // NewOnly: a file of the user's that bears the archive's name is never replaced.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(archive) != archive.size()
+        || !file.flush()) {
+        const bool written = file.isOpen();
         file.close();
-        file.remove(); // a half-written archive would pass for the book's code at the next opening
+        if (written)
+            file.remove(); // a half-written archive would pass for the book's code at the next opening
         return;
     }
     file.close();
+
+    // Unpacked out of sight first; only the archive's folder named like the code folder is kept.
+    QTemporaryDir staging(kit::FileManager::temporaryPath() + QStringLiteral("book-code-XXXXXX"));
+    if (!staging.isValid() || kit::Zip::unzipFile(archiveFile, staging.path(), false))
+        return;
+    const QString staged = staging.path() + u'/' + QFileInfo(codeFolder).fileName();
+    const QFileInfo stagedInfo(staged);
+    if (!stagedInfo.isDir() || stagedInfo.isSymLink())
+        return;
+    removeLinksLeading(staged);
+    QFile mark(staged + u'/' + markerName);
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    mark.close();
+
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(codeFolder.toStdU16String()), error);
-    kit::Zip::unzipFile(archiveFile, parent, true);
+    if (!mayFill(codeFolder)) // made meanwhile by someone else
+        return;
+    if (existsAt(codeFolder)) {
+        std::filesystem::remove_all(fsPath(codeFolder), error);
+        if (error)
+            return;
+    }
+    std::filesystem::rename(fsPath(staged), fsPath(codeFolder), error);
+    if (error) // another file system: copied instead, links as links
+        std::filesystem::copy(fsPath(staged), fsPath(codeFolder),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                              error);
 }
 
 } // namespace BookCodeFolder

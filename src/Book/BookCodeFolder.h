@@ -20,9 +20,19 @@ std::optional<QString> archiveFile(const QString& codeFolder, const QString& cod
 // folder names nothing.
 std::optional<QString> fileForLink(const QUrl& link, const QUrl& baseURL, const QString& codeFolder);
 
-// Runs on a worker: writes the downloaded archive beside the code folder, removes the old code folder
-// and unpacks the archive there (existing files overwritten). When the archive cannot be written, the
-// old code folder stays as it is.
+// The file inside a code folder that marks it as made by a book download (hidden from listings).
+inline const QString markerName = QStringLiteral(".tidewell-book-code");
+
+// Whether a book download may fill `codeFolder`: nothing is there, or a real folder (no link) that
+// holds the marker. A folder without it is the user's or the app's own and is never touched.
+bool mayFill(const QString& codeFolder);
+
+// Runs on a worker. When a folder that no book download made stands at `codeFolder`, does nothing.
+// Otherwise writes the downloaded archive beside the code folder (never over an existing file),
+// unpacks it into a staging folder of the app's temporary folder and, when it holds a folder named
+// like the code folder, marks that folder, puts it in place of the old code folder and drops the rest
+// (links leading out of the folder included). Nothing outside the code folder but the archive file is
+// ever written; the old code stays when the archive cannot be written or holds no such folder.
 void installArchive(const QByteArray& archive, const QString& archiveFile, const QString& codeFolder);
 
 } // namespace BookCodeFolder

@@ -60,15 +60,21 @@ std::optional<QList<QJsonObject>> objectArray(const QJsonObject& reply, const ch
 
 } // namespace
 
-bool isSafeCodePath(const QString& codePath)
+std::optional<QString> normalisedCodePath(const QString& codePath)
 {
-    if (codePath.isEmpty() || codePath.startsWith(u'/'))
-        return false;
-    for (const QStringView component : QStringView(codePath).split(u'/')) {
-        if (component == u"." || component == u"..")
-            return false;
+    QString path = codePath;
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    if (path.isEmpty() || path.startsWith(u'/') || path.contains(QChar(0)))
+        return std::nullopt;
+    const QList<QStringView> components = QStringView(path).split(u'/');
+    if (components.first() == u"site-packages")
+        return std::nullopt;
+    for (const QStringView component : components) {
+        if (component.isEmpty() || component == u"." || component == u"..")
+            return std::nullopt;
     }
-    return true;
+    return path;
 }
 
 std::optional<QList<BookRef>> parseBookList(const QByteArray& body)
@@ -106,9 +112,8 @@ std::optional<BookPages> parseBookPages(const QByteArray& body)
     if (!book->bookId) // the reader keys its resume position by the id
         return std::nullopt;
     book->bookName = textField(object, "bookName");
-    book->codePath = textField(object, "codePath");
-    if (book->codePath && !isSafeCodePath(*book->codePath))
-        book->codePath.reset();
+    if (const std::optional<QString> codePath = textField(object, "codePath"))
+        book->codePath = normalisedCodePath(*codePath);
     book->codeUrl = textField(object, "codeUrl");
 
     BookPages pages{std::move(book), {}};

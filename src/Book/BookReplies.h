@@ -14,8 +14,9 @@ std::optional<QList<BookRef>> parseBookList(const QByteArray& body);
 // A book's pages: "book" is an object with an integer "bookId", "data" an array of page objects.
 std::optional<BookPages> parseBookPages(const QByteArray& body);
 
-// Whether `codePath` may name a folder inside the documents folder: not empty, not absolute, and
-// without "." or ".." components (the reader empties and refills that folder).
-bool isSafeCodePath(const QString& codePath);
+// `codePath` as a folder inside the documents folder, trailing slashes dropped; none when it is empty,
+// absolute, has empty, "." or ".." components or a NUL, or lies in "site-packages", whose modules every
+// script imports (the reader fills that folder with downloaded code).
+std::optional<QString> normalisedCodePath(const QString& codePath);
 
 } // namespace BookReplies

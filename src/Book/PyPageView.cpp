@@ -152,8 +152,9 @@ void PyPageView::doZipFile()
         return;
     const QString folder = BookCodeFolder::codeFolder(m_docPath, *m_book->codePath);
     const std::optional<QString> archive = BookCodeFolder::archiveFile(folder, *m_book->codeUrl);
-    // The archive file kept beside the code folder marks the book's code as present.
-    if (!archive || existsAt(*archive))
+    // The archive file kept beside the code folder marks the book's code as present; a folder of that
+    // name that no book download made is left alone.
+    if (!archive || existsAt(*archive) || !BookCodeFolder::mayFill(folder))
         return;
     const QUrl url = TutorialService::downloadURL(*m_book->codeUrl);
     if (!url.isValid())

@@ -1,7 +1,9 @@
 // Which file of a book's code folder a tapped link names, and where the archive is kept.
 #include "Book/BookCodeFolder.h"
 #include "TestFiles.h"
+#include "ZipMaker.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -57,20 +59,67 @@ TEST(BookCodeFolder, LinksNameOnlyWhatLiesInsideTheCodeFolder)
     }
 }
 
-TEST(BookCodeFolder, InstallingReplacesTheCodeFolderUnlessTheArchiveCannotBeWritten)
+// An archive with the book's folder, a file for the folder above it and one for "site-packages".
+QByteArray bookArchive(const QString& folder, const QByteArray& hello)
+{
+    QTemporaryDir scratch;
+    EXPECT_TRUE(documentstest::makeZip(scratch.filePath("a.zip"), {{folder + "/hello.py", hello},
+                                                                     {folder + "/lessons/names.py", "x = 1\n"},
+                                                                     {"hello_word.py", "overwritten\n"},
+                                                                     {"site-packages/qa_evil.py", "evil\n"}}));
+    return testfiles::readFile(scratch.filePath("a.zip"));
+}
+
+TEST(BookCodeFolder, InstallingFillsOnlyTheCodeFolderAndOnlyOneABookMade)
 {
     QTemporaryDir home;
     const QString code = home.filePath("tutorial/basics");
-    testfiles::writeFile(code + "/old.py", "old\n");
-    // No archive can be written where a folder stands: the old code stays.
-    QDir().mkpath(home.filePath("tutorial/basics-1.zip"));
-    installArchive("not a zip", home.filePath("tutorial/basics-1.zip"), code);
-    EXPECT_TRUE(QFileInfo(code + "/old.py").isFile());
+    testfiles::writeFile(home.filePath("tutorial/hello_word.py"), "mine\n");
 
-    // Bytes that are no archive: written, the old code removed, nothing unpacked, nothing else touched.
-    testfiles::writeFile(home.filePath("tutorial/other.py"), "kept\n");
-    installArchive("not a zip", home.filePath("tutorial/basics-2.zip"), code);
-    EXPECT_FALSE(QFileInfo::exists(code));
-    EXPECT_EQ(testfiles::readFile(home.filePath("tutorial/basics-2.zip")), "not a zip");
-    EXPECT_EQ(testfiles::readFile(home.filePath("tutorial/other.py")), "kept\n");
+    installArchive(bookArchive("basics", "one\n"), home.filePath("tutorial/basics-1.zip"), code);
+    EXPECT_EQ(testfiles::readFile(code + "/hello.py"), "one\n");
+    EXPECT_TRUE(QFileInfo(code + "/lessons/names.py").isFile());
+    EXPECT_TRUE(mayFill(code));
+    EXPECT_EQ(testfiles::readFile(home.filePath("tutorial/hello_word.py")), "mine\n");
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("tutorial/site-packages")));
+
+    // Marked as the book's: refilled from a new archive.
+    testfiles::writeFile(code + "/old.py", "old\n");
+    installArchive(bookArchive("basics", "two\n"), home.filePath("tutorial/basics-2.zip"), code);
+    EXPECT_EQ(testfiles::readFile(code + "/hello.py"), "two\n");
+    EXPECT_FALSE(QFileInfo::exists(code + "/old.py"));
+
+    // A folder of the user's, without the mark: untouched, and no archive written beside it.
+    const QString users = home.filePath("tutorial/mine");
+    testfiles::writeFile(users + "/mine.py", "mine\n");
+    EXPECT_FALSE(mayFill(users));
+    installArchive(bookArchive("mine", "book\n"), home.filePath("tutorial/mine.zip"), users);
+    EXPECT_EQ(QDir(users).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.py"});
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("tutorial/mine.zip")));
+    // A link to a folder is no folder a book made.
+    ASSERT_TRUE(QFile::link(code, home.filePath("tutorial/linked")));
+    EXPECT_FALSE(mayFill(home.filePath("tutorial/linked")));
+}
+
+TEST(BookCodeFolder, TheOldCodeStaysUnlessTheArchiveHoldsTheCodeFolder)
+{
+    QTemporaryDir home;
+    const QString code = home.filePath("tutorial/basics");
+    installArchive(bookArchive("basics", "one\n"), home.filePath("tutorial/basics-1.zip"), code);
+    ASSERT_EQ(testfiles::readFile(code + "/hello.py"), "one\n");
+
+    // No archive can be written where a folder stands.
+    QDir().mkpath(home.filePath("tutorial/basics-2.zip"));
+    installArchive(bookArchive("basics", "two\n"), home.filePath("tutorial/basics-2.zip"), code);
+    // A file of the user's bearing the archive's name is not replaced.
+    testfiles::writeFile(home.filePath("tutorial/basics-3.zip"), "my notes\n");
+    installArchive(bookArchive("basics", "three\n"), home.filePath("tutorial/basics-3.zip"), code);
+    EXPECT_EQ(testfiles::readFile(home.filePath("tutorial/basics-3.zip")), "my notes\n");
+    // Bytes that are no archive, and an archive without the code folder: kept as the marker only.
+    installArchive("not a zip", home.filePath("tutorial/basics-4.zip"), code);
+    EXPECT_EQ(testfiles::readFile(home.filePath("tutorial/basics-4.zip")), "not a zip");
+    installArchive(bookArchive("other", "five\n"), home.filePath("tutorial/basics-5.zip"), code);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("tutorial/other")));
+
+    EXPECT_EQ(testfiles::readFile(code + "/hello.py"), "one\n");
 }

@@ -113,12 +113,15 @@ TEST(BookReplies, CodePathThatCouldLeaveItsFolderIsLeftAbsent)
 {
     struct Case {
         const char* codePath;
-        bool kept;
+        std::optional<QString> kept;
     };
     const Case cases[] = {
-        {"basics", true}, {"tutorial/basics", true}, {"a.b/c..d", true},
-        {"", false}, {"/etc", false}, {"..", false}, {".", false}, {"a/../../b", false},
-        {"a/./b", false}, {"a/..", false},
+        {"basics", "basics"}, {"tutorial/basics", "tutorial/basics"}, {"a.b/c..d", "a.b/c..d"},
+        {"x/", "x"}, {"a/b//", "a/b"},
+        {"", std::nullopt}, {"/", std::nullopt}, {"/etc", std::nullopt}, {"..", std::nullopt},
+        {".", std::nullopt}, {"a/../../b", std::nullopt}, {"a/./b", std::nullopt}, {"a/..", std::nullopt},
+        {"a//b", std::nullopt}, {"site-packages", std::nullopt}, {"site-packages/x", std::nullopt},
+        {"site-packages/", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePath);
@@ -126,7 +129,7 @@ TEST(BookReplies, CodePathThatCouldLeaveItsFolderIsLeftAbsent)
                                 R"(", "codeUrl": "http://h/a.zip"}, "data": []})";
         const auto pages = parseBookPages(body);
         ASSERT_TRUE(pages.has_value());
-        EXPECT_EQ(pages->book->codePath.has_value(), c.kept);
+        EXPECT_EQ(pages->book->codePath, c.kept);
         EXPECT_EQ(pages->book->codeUrl, QStringLiteral("http://h/a.zip"));
     }
 }

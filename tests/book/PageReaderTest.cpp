@@ -6,6 +6,7 @@
 #include "Tool/PyHistoryView.h"
 #include "Set/PyNavThemeView.h"
 #include "TestFiles.h"
+#include "ZipMaker.h"
 #include "Util/CodeUtils.h"
 
 #include <QTemporaryDir>
@@ -52,7 +53,103 @@ void dismissPresented(PyPageView* reader)
     EXPECT_TRUE(eventually([&] { return reader->presentedViewController() == nullptr; }));
 }
 
+// A book whose code archive also holds files for the documents folder and for "site-packages", served
+// with the pages reply naming `codePath`; its page links to "a.py".
+struct ArchiveBook {
+    QTemporaryDir folder;
+    std::unique_ptr<LocalTestServer> server;
+
+    explicit ArchiveBook(const QString& codePath, const QString& topFolder)
+    {
+        EXPECT_TRUE(documentstest::makeZip(folder.filePath("evil.zip"),
+                                           {{topFolder + "/a.py", "print('book')\n"},
+                                            {"hello_word.py", "print('overwritten')\n"},
+                                            {"site-packages/qa_evil.py", "print('imported')\n"}}));
+        testfiles::writeFile(folder.filePath("page.md"), "[a.py](a.py)\n");
+        server = std::make_unique<LocalTestServer>(folder.path());
+        EXPECT_TRUE(server->isRunning());
+        testfiles::writeFile(folder.filePath("book.htm"),
+                             R"({"ret": "0", "book": {"bookId": 1, "bookName": "Archive", "codePath": ")" +
+                                 codePath.toUtf8() + R"(", "codeUrl": ")" + server->address("/evil.zip").toUtf8() +
+                                 R"("}, "data": [{"itemName": "Code", "itemUrl": ")" +
+                                 server->address("/page.md").toUtf8() + R"("}]})");
+        pointAt(*server);
+    }
+    int downloads() { return int(server->requests().count(QStringLiteral("/evil.zip"))); }
+};
+
+// Removes what the archive books' tests write in the documents folder.
+void forgetArchiveBooks()
+{
+    for (const char* entry : {"test-sample", "x", "site-packages", "fresh"})
+        QDir(documents() + u'/' + QLatin1String(entry)).removeRecursively();
+    for (const char* file : {"hello_word.py", "evil.zip"})
+        QFile::remove(documents() + u'/' + QLatin1String(file));
+}
+
 } // namespace
+
+TEST_F(PageReader, AFolderNoBookMadeIsNeverRemovedOrWrittenInto)
+{
+    for (const char* codePath : {"test-sample", "x/", "site-packages"}) {
+        SCOPED_TRACE(codePath);
+        const QString name = QString::fromLatin1(codePath).remove(u'/');
+        ArchiveBook book(QString::fromLatin1(codePath), name);
+        forgetArchiveBooks();
+        testfiles::writeFile(documents() + u'/' + name + QStringLiteral("/mine.py"), "print('mine')\n");
+        testfiles::writeFile(documents() + QStringLiteral("/hello_word.py"), "print('my hello')\n");
+
+        BookWindow shown;
+        PyPageView* reader = shown.openReader(1);
+        ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("a.py")));
+        QTest::qWait(500);
+        EXPECT_EQ(book.downloads(), 0);
+        EXPECT_EQ(testfiles::readFile(documents() + u'/' + name + QStringLiteral("/mine.py")), "print('mine')\n");
+        EXPECT_FALSE(QFileInfo::exists(documents() + u'/' + name + QStringLiteral("/a.py")));
+        EXPECT_FALSE(QFileInfo::exists(documents() + QStringLiteral("/evil.zip")));
+        EXPECT_EQ(testfiles::readFile(documents() + QStringLiteral("/hello_word.py")), "print('my hello')\n");
+        EXPECT_FALSE(QFileInfo::exists(documents() + QStringLiteral("/site-packages/qa_evil.py")));
+        tapLink(reader, QStringLiteral("a.py"));
+        QTest::qWait(300);
+        EXPECT_EQ(reader->presentedViewController(), nullptr);
+        shown.popReader();
+    }
+    forgetArchiveBooks();
+}
+
+TEST_F(PageReader, ABookGetsOnlyItsOwnFolderOfTheArchive)
+{
+    ArchiveBook book(QStringLiteral("fresh/"), QStringLiteral("fresh"));
+    forgetArchiveBooks();
+    testfiles::writeFile(documents() + QStringLiteral("/hello_word.py"), "print('my hello')\n");
+
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(waitPage(reader, 0, QStringLiteral("a.py")));
+    ASSERT_TRUE(eventually([&] { return QFileInfo(documents() + QStringLiteral("/fresh/a.py")).isFile(); }));
+    EXPECT_EQ(book.downloads(), 1);
+    EXPECT_TRUE(QFileInfo(documents() + QStringLiteral("/evil.zip")).isFile()); // the marker beside it
+    EXPECT_EQ(testfiles::readFile(documents() + QStringLiteral("/hello_word.py")), "print('my hello')\n");
+    EXPECT_FALSE(QFileInfo::exists(documents() + QStringLiteral("/site-packages")));
+    EXPECT_EQ(QDir(kit::FileManager::temporaryPath()).entryList({"book-code-*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "the staging folder is gone";
+
+    tapLink(reader, QStringLiteral("a.py"));
+    PyCodeView* screen = waitCodeScreen(reader);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->docpath(), documents() + QStringLiteral("/fresh/a.py"));
+    dismissPresented(reader);
+
+    // The folder the download made is refilled when its archive is fetched again.
+    testfiles::writeFile(documents() + QStringLiteral("/fresh/a.py"), "print('edited')\n");
+    shown.popReader();
+    QFile::remove(documents() + QStringLiteral("/evil.zip"));
+    shown.openReader(1);
+    ASSERT_TRUE(eventually([&] { return book.downloads() == 2; }));
+    EXPECT_TRUE(eventually([&] { return testfiles::readFile(documents() + QStringLiteral("/fresh/a.py")) == "print('book')\n"; }));
+    forgetArchiveBooks();
+}
 
 TEST_F(PageReader, OpensOnTheFirstEntryAndUnpacksTheExampleCodeOnce)
 {
