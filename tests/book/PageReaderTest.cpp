@@ -278,6 +278,8 @@ TEST_F(PageReader, LinksOpenExampleFilesOfTheBookAndNothingElse)
     // An image of the book's code opens in the web preview.
     reader->doLoadPage(4);
     ASSERT_TRUE(waitPage(reader, 4, QStringLiteral("draws bars")));
+    // The figure is the archive's last entry: unpacking may still be under way.
+    ASSERT_TRUE(eventually([&] { return QFileInfo(basics() + QStringLiteral("/chart.png")).isFile(); }));
     tapLink(reader, QStringLiteral("chart.png"));
     ASSERT_TRUE(eventually([&] {
         auto* container = qobject_cast<kit::NavigationController*>(reader->presentedViewController());

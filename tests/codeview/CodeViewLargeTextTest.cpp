@@ -15,8 +15,10 @@ QString longText(int lines)
     const char* pieces[] = {"def f%1(x):", "    \"\"\"Doc of f.\"\"\"", "    return x.y + 12  # add", "s = 'a # b'",
                             "print(\"hi\", 3)", ""};
     QStringList out;
-    for (int i = 0; i < lines; ++i)
-        out << QString(pieces[i % std::size(pieces)]).arg(i);
+    for (int i = 0; i < lines; ++i) {
+        const QString piece(pieces[i % std::size(pieces)]);
+        out << (piece.contains(u"%1") ? piece.arg(i) : piece); // arg() warns of a piece without a number
+    }
     return out.join('\n');
 }
 

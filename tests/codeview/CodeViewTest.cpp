@@ -83,6 +83,7 @@ TEST(CodeView, RecolouringAfterEditsMatchesAFullPass)
     for (int i = 0; i < 120; ++i)
         lines << pieces[i % std::size(pieces)];
     shown.view->setText(lines.join('\n'));
+    ASSERT_TRUE(waitForColours(*shown.view)); // only the lines on screen are coloured at once
     ASSERT_EQ(shownKinds(*shown.view, shown.theme), lexedKinds(shown.view->text()));
 
     // Edits that open and close strings and comments anywhere, one after another.
