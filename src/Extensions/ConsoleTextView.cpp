@@ -174,7 +174,11 @@ const ConsoleTextView::OutputFormat& ConsoleTextView::outputFormatFor(const kit:
 
 qsizetype ConsoleTextView::pieceLength(qreal advance) const
 {
-    const qsizetype columns = advance > 0 ? qsizetype(viewport()->width() / advance) : 0;
+    // Cut for the width beside the vertical scroll bar: output long enough to be cut makes the bar
+    // show, and the pieces must still be whole rows once it does.
+    const QScrollBar* bar = verticalScrollBar();
+    const int width = viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
+    const qsizetype columns = advance > 0 ? qsizetype(width / advance) : 0;
     if (columns <= 0 || columns >= ConsoleStoredForm::pieceLength)
         return ConsoleStoredForm::pieceLength;
     return ConsoleStoredForm::pieceLength / columns * columns;

@@ -100,6 +100,27 @@ TEST(ConsoleLongOutput, OutputArrivingALineAtATimeIsLaidOutInFewChanges)
     EXPECT_TRUE(shown.text()->text() == expected);
 }
 
+// The pieces a long line is kept in are whole rows, so the line reads on from one piece to the next
+// with no short row that would look like a line break.
+TEST(ConsoleLongOutput, ALongLineShowsNoShortRowBetweenItsPieces)
+{
+    ShownConsole shown({500, 300});
+    shown.console->outInfo("before\n", plain);
+    deliver(shown.console, QString(300000, u'z') + u'\n');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    QAbstractTextDocumentLayout* layout = shown.text()->document()->documentLayout();
+    const QTextBlock first = shown.text()->document()->begin().next();
+    layout->blockBoundingRect(first);
+    ASSERT_GT(first.layout()->lineCount(), 1);
+    const int columns = first.layout()->lineAt(0).textLength();
+    int rows = 0;
+    for (QTextBlock block = first; block.next().isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i, ++rows)
+            ASSERT_EQ(block.layout()->lineAt(i).textLength(), columns) << "row " << rows;
+    }
+}
+
 TEST(ConsoleLongOutput, ARewriteWhileOutputIsStillShowingReplacesItsTail)
 {
     ShownConsole shown;
