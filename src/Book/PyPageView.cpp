@@ -126,10 +126,11 @@ void PyPageView::doLoadPage(qint64 index)
         m_titleButton->sizeToFit();
     }
     QPointer<PyPageView> self(this);
-    kit::Dispatch::globalQueue(kit::QoS::Default).async([self, address = page->itemUrl] {
+    kit::Dispatch::globalQueue(kit::QoS::Default).async([self, index = m_index, address = page->itemUrl] {
         const QString text = readPageText(address);
-        kit::Dispatch::mainQueue().async([self, text] {
-            if (self)
+        kit::Dispatch::mainQueue().async([self, index, text] {
+            // The text of a page left before it came would show under the title of the page turned to.
+            if (self && self->m_index == index)
                 self->doLoadString(text);
         });
     });

@@ -389,6 +389,32 @@ TEST_F(PageReader, APageWhoseTextFailsShowsEmptyUnderItsTitle)
     EXPECT_TRUE(eventually([&] { return reader->currentIndex() == 2 && pageText(reader).trimmed().isEmpty(); }));
 }
 
+TEST_F(PageReader, TheTextOfAPageLeftBeforeItCameDoesNotReplaceTheNextPage)
+{
+    QTemporaryDir folder;
+    testfiles::writeFile(folder.filePath("routes.json"), R"({"/slow.md": {"delay": 1, "body": "# Slow page"}})");
+    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    ASSERT_TRUE(server.isRunning());
+    // The book's reply is a file the server serves, written once its port is known.
+    const QByteArray quick = "http://127.0.0.1:" + QByteArray::number(service->port()) + "/pages/hello.md";
+    testfiles::writeFile(folder.filePath("book.htm"),
+                         R"({"ret": "0", "book": {"bookId": 1}, "data": [{"itemName": "Slow", "itemUrl": ")" +
+                             server.address("/slow.md").toUtf8() + R"("}, {"itemName": "Quick", "itemUrl": ")" + quick +
+                             R"("}]})");
+    pointAt(server);
+
+    BookWindow shown;
+    PyPageView* reader = shown.openReader(1);
+    ASSERT_TRUE(eventually([&] { return server.requests().contains(QStringLiteral("/slow.md")); }));
+    reader->doLoadPage(1); // turned on while the first page's text is on its way
+    ASSERT_TRUE(waitPage(reader, 1, QStringLiteral("Every Python program starts small")));
+    QTest::qWait(1500); // the first page's text has come meanwhile
+    EXPECT_EQ(reader->titleButton()->title(), QStringLiteral("Quick \u25BE"));
+    EXPECT_TRUE(pageText(reader).contains(QStringLiteral("Every Python program starts small")));
+    EXPECT_FALSE(pageText(reader).contains(QStringLiteral("Slow page")));
+    EXPECT_EQ(reader->currentIndex(), 1);
+}
+
 TEST_F(PageReader, TitleButtonListsRecentScreensAndOpensOneOverTheReader)
 {
     BookWindow shown;
