@@ -1,6 +1,8 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Localization.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Recording.h"
@@ -102,6 +104,7 @@ TEST(LifeCycle, HashesAreStableAndDistinct)
 
 TEST(LifeCycle, NavigationBarShowsTheItemsOfTheTopScreen)
 {
+    kit::Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR); // where the back button's word is
     Shown s;
     auto* root = new ViewController;
     root->setTitle("Documents");
@@ -121,7 +124,12 @@ TEST(LifeCycle, NavigationBarShowsTheItemsOfTheTopScreen)
     nav->pushViewController(pushed, false);
     QCoreApplication::processEvents();
     EXPECT_EQ(nav->navigationBar()->titleText(), "Folder");
-    ASSERT_NE(nav->navigationBar()->backButton(), nullptr); // the arrow alone: the item's title is empty
+    QWidget* back = nav->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    // The item's title is empty: the chevron with the usual word, in a button a finger can hit.
+    EXPECT_EQ(back->toolTip(), "‹ " + kit::localizedString("nav_back", "返回"));
+    EXPECT_GE(back->width(), 44);
+    EXPECT_GE(back->height(), 44);
     ASSERT_NE(run->view(), nullptr);
     ASSERT_NE(tools->view(), nullptr);
     EXPECT_GT(run->view()->x(), tools->view()->x()); // the first right item is rightmost

@@ -5,6 +5,7 @@
 #include "BarItemButton.h"
 #include "NavigationItem.h"
 #include "Toolbar.h"
+#include "Platform/Foundation/Localization.h"
 
 namespace kit {
 
@@ -83,7 +84,10 @@ void NavigationBar::rebuild()
 
     m_leftItems = m_item ? m_item->leftBarButtonItems() : QList<BarButtonItem*>{};
     if (m_leftItems.isEmpty() && m_backTitle) {
-        m_backItem->setTitle(m_backTitle->isEmpty() ? QStringLiteral("‹") : QStringLiteral("‹ ") + *m_backTitle);
+        // A back item without a title still reads "Back", as desktop back buttons do: a lone chevron
+        // is too small to see or hit.
+        const QString backText = m_backTitle->isEmpty() ? localizedString("nav_back", "返回") : *m_backTitle;
+        m_backItem->setTitle(QStringLiteral("‹ ") + backText);
         m_leftItems = {m_backItem};
     }
     m_rightItems = m_item ? m_item->rightBarButtonItems() : QList<BarButtonItem*>{};
