@@ -215,12 +215,5 @@ void PyPageView::doModelInfo(kit::Button* sender)
 {
     auto* list = new PyHistoryView(kit::TableView::Style::Plain);
     list->setPageView(this);
-    auto* container = new PyNavView(list);
-    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    kit::PopoverPresentationController* popover = container->popoverPresentationController();
-    popover->setDelegate(container);
-    popover->setSourceView(sender);
-    if (sender)
-        popover->setSourceRect(sender->rect());
-    present(container, true);
+    PyNavView::presentPopover(this, list, sender);
 }

@@ -408,12 +408,5 @@ void PyCodeView::doModelInfo(kit::Button* sender)
 {
     auto* list = new PyHistoryView(kit::TableView::Style::Plain);
     list->setCodeView(this);
-    auto* container = new PyNavView(list);
-    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    kit::PopoverPresentationController* popover = container->popoverPresentationController();
-    popover->setDelegate(container);
-    popover->setSourceView(sender);
-    if (sender)
-        popover->setSourceRect(sender->rect());
-    present(container, true);
+    PyNavView::presentPopover(this, list, sender);
 }

@@ -11,4 +11,8 @@ public:
 
     // Never adapts: the answer is "none" for any popover.
     kit::ModalPresentationStyle adaptivePresentationStyle(kit::PopoverPresentationController* controller) override;
+
+    // Presents root from presenter in a new container, as a popover pointing at anchor (when given) that
+    // stays a popover in a compact window.
+    static void presentPopover(kit::ViewController* presenter, kit::ViewController* root, QWidget* anchor);
 };
