@@ -25,6 +25,17 @@ std::optional<QChar> closingOf(const QString& text)
     }
 }
 
+// Whether `text` is a closing character typed with the caret right before that same character, as
+// after a pair was inserted: the caret then steps over it, as desktop editors do, so a typist who
+// closes the pair by habit does not get it twice.
+bool stepsOverClosing(const kit::TextView& view, kit::TextRange range, const QString& text)
+{
+    static const QString closers = QStringLiteral(")]}'\"");
+    if (text.size() != 1 || !closers.contains(text.front()) || range.length != 0)
+        return false;
+    return view.textIn({range.location, 1}) == text;
+}
+
 // The opening character replaces the selection, the closing one follows, and the caret goes back
 // between them; undo takes both away at once.
 void insertPair(kit::TextView& text, QChar open, QChar close)
@@ -97,6 +108,10 @@ bool PyEditorView::textViewShouldChangeText(kit::TextView* textView, kit::TextRa
     }
     if (text == u"↪") {
         undo->redo();
+        return false;
+    }
+    if (stepsOverClosing(*textView, range, text)) {
+        textView->setSelectedRange({range.location + 1, 0});
         return false;
     }
     if (const std::optional<QChar> close = closingOf(text)) {

@@ -32,6 +32,11 @@ TEST(EditorTyping, TypedKeysFollowTheRules)
         {"", "|", "\"", "\"|\""},
         {"", "x = |", "{", "x = {|}"},
         {"", "print|", "(x", "print(x|)"},
+        {"", "|", "print(\"x\")", "print(\"x\")|"}, // closing what was paired steps over it
+        {"", "|", "d[{'k'}]", "d[{'k'}]|"},
+        {"", "f(a|)", ")", "f(a)|"},
+        {"", "x|", ")", "x)|"},
+        {"", "(|x)", ")", "()|x)"},
         {"", "    if x:|", "\n", "    if x:\n      |"},
         {"\t", "    if x:|", "\n", "    if x:\n    \t|"},
         {"    ", "def f(a, b) :  |", "\n", "def f(a, b) :  \n    |"},
