@@ -607,7 +607,8 @@ std::optional<TextRange> TextView::enclosingWordRange(qsizetype position) const
     const QTextBlock block = document()->findBlock(int(position - 1));
     const QString line = block.text();
     const qsizetype offset = position - block.position();
-    if (wordCharacterBefore(line, offset) == 0)
+    // At the start of a line the position before it is the previous line's break: no word ends there.
+    if (offset > line.size() || wordCharacterBefore(line, offset) == 0)
         return std::nullopt;
     qsizetype start = offset;
     while (qsizetype size = wordCharacterBefore(line, start))
