@@ -1,4 +1,5 @@
 #include "Book/BookCodeFolder.h"
+#include "Platform/Foundation/FilePaths.h"
 
 #include "Platform/Archive/Zip.h"
 #include "Platform/Foundation/FileManager.h"
@@ -13,11 +14,6 @@
 
 namespace BookCodeFolder {
 namespace {
-
-bool existsAt(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
 
 // The folder of a path (everything before its last component).
 QString parentOf(const QString& path)
@@ -37,11 +33,6 @@ bool hasDotComponents(const QString& relative)
 bool isInside(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && path.startsWith(folder + u'/');
-}
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
 }
 
 // Removes every symbolic link under `folder` whose target lies outside it (or nowhere), so that the
@@ -91,7 +82,7 @@ std::optional<QString> fileForLink(const QUrl& link, const QUrl& baseURL, const 
     if (hasDotComponents(relative))
         return std::nullopt;
     const QString file = codeFolder + relative;
-    if (!existsAt(file))
+    if (!kit::itemExists(file))
         return std::nullopt;
     // What the path leads to, links followed, must lie inside the code folder itself.
     const QString realFolder = QFileInfo(codeFolder).canonicalFilePath();
@@ -103,7 +94,7 @@ std::optional<QString> fileForLink(const QUrl& link, const QUrl& baseURL, const 
 
 bool mayFill(const QString& codeFolder)
 {
-    if (!existsAt(codeFolder))
+    if (!kit::itemExists(codeFolder))
         return true;
     const QFileInfo folder(codeFolder);
     const QFileInfo mark(codeFolder + u'/' + markerName);
@@ -144,14 +135,14 @@ void installArchive(const QByteArray& archive, const QString& archiveFile, const
     std::error_code error;
     if (!mayFill(codeFolder)) // made meanwhile by someone else
         return;
-    if (existsAt(codeFolder)) {
-        std::filesystem::remove_all(fsPath(codeFolder), error);
+    if (kit::itemExists(codeFolder)) {
+        std::filesystem::remove_all(kit::fsPath(codeFolder), error);
         if (error)
             return;
     }
-    std::filesystem::rename(fsPath(staged), fsPath(codeFolder), error);
+    std::filesystem::rename(kit::fsPath(staged), kit::fsPath(codeFolder), error);
     if (error) // another file system: copied instead, links as links
-        std::filesystem::copy(fsPath(staged), fsPath(codeFolder),
+        std::filesystem::copy(kit::fsPath(staged), kit::fsPath(codeFolder),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
                               error);
 }

@@ -1,4 +1,5 @@
 #include "Book/PyPageView.h"
+#include "Platform/Foundation/FilePaths.h"
 
 #include "Book/BookCodeFolder.h"
 #include "Book/BookReplies.h"
@@ -24,11 +25,6 @@
 #include <QFileInfo>
 
 namespace {
-
-bool existsAt(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
 
 // The page's text, or the empty text when it cannot be had. Runs on a worker.
 QString readPageText(const std::optional<QString>& address)
@@ -155,7 +151,7 @@ void PyPageView::doZipFile()
     const std::optional<QString> archive = BookCodeFolder::archiveFile(folder, *m_book->codeUrl);
     // The archive file kept beside the code folder marks the book's code as present; a folder of that
     // name that no book download made is left alone.
-    if (!archive || existsAt(*archive) || !BookCodeFolder::mayFill(folder))
+    if (!archive || kit::itemExists(*archive) || !BookCodeFolder::mayFill(folder))
         return;
     const QUrl url = TutorialService::downloadURL(*m_book->codeUrl);
     if (!url.isValid())
@@ -187,7 +183,7 @@ bool PyPageView::linkTapped(const QUrl& url)
 
 void PyPageView::doOpenFile(const QString& path, const QString& title)
 {
-    if (!existsAt(path))
+    if (!kit::itemExists(path))
         return;
     const std::optional<QString> text = readUtf8File(path);
     if (!text) {

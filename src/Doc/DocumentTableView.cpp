@@ -1,4 +1,5 @@
 #include "Doc/DocumentTableView.h"
+#include "Platform/Foundation/FilePaths.h"
 
 #include "Doc/DirInfoCell.h"
 #include "Doc/FirstLaunchWait.h"
@@ -33,11 +34,6 @@ namespace {
 QString localized(const char* key, const char* comment)
 {
     return kit::localizedString(QString::fromLatin1(key), QString::fromUtf8(comment));
-}
-
-bool existsAt(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
 } // namespace
@@ -91,7 +87,7 @@ void DocumentTableView::placeICloudButton()
     // Decided once, when the screen first comes on screen (the storyboard loads the root browser's view
     // before launching has finished, so the launch's iCloud folder counts); it never comes or goes later.
     const std::optional<QUrl>& iCloud = iCloudDriveContainer();
-    if (m_docPath != rootDocPath() || !iCloud || !existsAt(iCloud->toLocalFile()))
+    if (m_docPath != rootDocPath() || !iCloud || !kit::itemExists(iCloud->toLocalFile()))
         return;
     if (std::optional<kit::Image> image = kit::Image::named(QStringLiteral("doc_cloud"))) {
         navigationItem()->setLeftBarButtonItem(new kit::BarButtonItem(
@@ -319,7 +315,7 @@ void DocumentTableView::importOne(const QUrl& url)
     const bool isFolder = info.isDir();
 
     QString target = m_docPath + u'/' + fileName;
-    for (qint64 n = 1; existsAt(target); ++n) {
+    for (qint64 n = 1; kit::itemExists(target); ++n) {
         target = m_docPath + u'/' + base + u'_' + QString::number(n);
         if (!isFolder && !ext.isEmpty())
             target += u'.' + ext;
@@ -335,7 +331,7 @@ void DocumentTableView::importOne(const QUrl& url)
 void DocumentTableView::doICloud(kit::BarButtonItem*)
 {
     const std::optional<QUrl>& iCloud = iCloudDriveContainer();
-    if (!iCloud || !existsAt(iCloud->toLocalFile()))
+    if (!iCloud || !kit::itemExists(iCloud->toLocalFile()))
         return;
     auto* browser = new DocumentTableView;
     browser->setTitle(QStringLiteral("iCloud"));

@@ -1,4 +1,5 @@
 #include "Main/AppDelegate.h"
+#include "Platform/Foundation/FilePaths.h"
 
 #include "Book/PyBookView.h"
 #include "Doc/DocumentTableView.h"
@@ -17,21 +18,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-namespace {
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// Something is at the path: a file, a folder, or a link (even one that leads nowhere).
-bool existsAt(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
-}
-
-} // namespace
 
 AppDelegate::AppDelegate()
 {
@@ -69,7 +55,7 @@ void AppDelegate::emptyTemporaryFolder()
     const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& entry : entries) {
         std::error_code error;
-        std::filesystem::remove_all(fsPath(entry.filePath()), error);
+        std::filesystem::remove_all(kit::fsPath(entry.filePath()), error);
     }
 }
 
@@ -86,9 +72,9 @@ void AppDelegate::prepareDocuments()
     const std::optional<QUrl>& iCloud = DocumentTableView::iCloudDriveContainer();
 
     const QString sitePackages = documents + QStringLiteral("/site-packages");
-    if (!existsAt(sitePackages)) {
+    if (!kit::itemExists(sitePackages)) {
         std::error_code error;
-        std::filesystem::create_directory(fsPath(sitePackages), error);
+        std::filesystem::create_directory(kit::fsPath(sitePackages), error);
         if (error) {
             std::fprintf(stdout, "%s\n", error.message().c_str());
             std::fflush(stdout);
@@ -97,11 +83,11 @@ void AppDelegate::prepareDocuments()
     }
 
     const QString samples = documents + QStringLiteral("/test-sample");
-    if (!existsAt(samples)) {
+    if (!kit::itemExists(samples)) {
         const QString bundled = kit::Bundle::main().resourcePath() + QStringLiteral("/test-sample");
         if (QFileInfo(bundled).isDir()) {
             std::error_code error;
-            std::filesystem::copy(fsPath(bundled), fsPath(samples), std::filesystem::copy_options::recursive, error);
+            std::filesystem::copy(kit::fsPath(bundled), kit::fsPath(samples), std::filesystem::copy_options::recursive, error);
         }
         // An existing hello_word.py keeps the user's text: the copy then fails and is passed over.
         if (std::optional<QString> untitled = kit::Bundle::main().pathForResource(QStringLiteral("Untitled"),
@@ -112,7 +98,7 @@ void AppDelegate::prepareDocuments()
 
     if (iCloud) {
         const QString folder = iCloud->toLocalFile();
-        if (!existsAt(folder))
+        if (!kit::itemExists(folder))
             QDir().mkpath(folder);
     }
 }

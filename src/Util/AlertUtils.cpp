@@ -1,4 +1,5 @@
 #include "Util/AlertUtils.h"
+#include "Platform/Foundation/FilePaths.h"
 
 #include "Doc/DocumentTableView.h"
 #include "Platform/Foundation/Bundle.h"
@@ -24,12 +25,6 @@ QString localized(const char* key, const char* comment)
 QString kindWord(bool isDir)
 {
     return isDir ? localized("code_folder", "文件夹") : localized("code_file", "文件");
-}
-
-// Something is at the path: a file, a folder, or a link (even one that leads nowhere).
-bool existsAt(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
 
 // Spaces and tabs go from both ends; line breaks stay.
@@ -63,11 +58,6 @@ bool isAcceptableName(const QString& name, bool mayNest)
 void refuseName(DocumentTableView* docView)
 {
     AlertUtils::showNotice(docView, localized("code_invalid_name", "名称不能是“.”或“..”，也不能包含“/”或空字符。"));
-}
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdU16String());
 }
 
 QString describe(const std::error_code& error)
@@ -130,7 +120,7 @@ QString AlertUtils::getNewFileName(bool isDir, const QString& path)
     const QString ending = isDir ? QString() : QStringLiteral(".py");
     for (qint64 n = 0;; ++n) {
         const QString candidate = n == 0 ? base + ending : base + QString::number(n) + ending;
-        if (!existsAt(path + u'/' + candidate))
+        if (!kit::itemExists(path + u'/' + candidate))
             return candidate;
     }
 }
@@ -140,7 +130,7 @@ void AlertUtils::AlertCreateDirs(DocumentTableView* docView)
     promptForNewEntry(docView, true, localized("code_input_folder", "请输入文件夹名称"), QStringLiteral("Create Folder Fail\uFF1A"),
                       [](const QString& path) -> std::optional<QString> {
                           std::error_code error;
-                          std::filesystem::create_directories(fsPath(path), error);
+                          std::filesystem::create_directories(kit::fsPath(path), error);
                           if (error)
                               return describe(error);
                           return std::nullopt;
@@ -208,10 +198,10 @@ void AlertUtils::AlertDeleteFile(DocumentTableView* docView, bool isDir, const Q
         // already gone is a failure too: the user is told rather than shown a silent success.
         const QString path = browser->docPath() + u'/' + file;
         std::error_code error;
-        if (!existsAt(path))
+        if (!kit::itemExists(path))
             error = std::make_error_code(std::errc::no_such_file_or_directory);
         else
-            std::filesystem::remove_all(fsPath(path), error);
+            std::filesystem::remove_all(kit::fsPath(path), error);
         if (error) {
             showNotice(browser, describe(error));
             return;
@@ -223,7 +213,7 @@ void AlertUtils::AlertDeleteFile(DocumentTableView* docView, bool isDir, const Q
 
 bool AlertUtils::AlertFileExists(DocumentTableView* docView, bool isDir, const QString& path, const QString& file)
 {
-    if (!existsAt(path))
+    if (!kit::itemExists(path))
         return false;
     showNotice(docView, kindWord(isDir) + file + localized("code_already_exists", "已经存在"));
     return true;

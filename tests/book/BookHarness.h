@@ -2,6 +2,7 @@
 // A window with the Tutorial tab's navigation stack, the sample tutorial service behind it, and the
 // taps a reader makes: open a book's reader, tap the chapter button or the title button, tap a link
 // in the page, read what the page shows.
+#include "TableRowTap.h"
 #include "TutorialServiceHarness.h"
 #include "WebTestSupport.h"
 
@@ -44,19 +45,6 @@ inline void forgetBooks()
         QDir(documents() + u'/' + QLatin1String(folder)).removeRecursively();
     for (int id = 0; id < 50; ++id)
         kit::UserDefaults::standard().removeObject(PyPageView::resumeKey(id));
-}
-
-// A click in the middle of the table's row, where a user's finger lands.
-inline void tapRow(kit::TableView* table, int row)
-{
-    const kit::IndexPath path{0, row};
-    table->scrollToRow(path, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
-    const QPoint point = table->rectForRow(path).translated(0, -table->contentOffset()).center();
-    QWidget* target = table->viewport()->childAt(point);
-    if (!target)
-        target = table->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
 }
 
 inline kit::TableViewCell* cellAt(kit::TableView* table, int row)

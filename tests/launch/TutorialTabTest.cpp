@@ -31,7 +31,7 @@ TEST(TutorialTab, ReadABookAndOpenItsExampleInTheEditor)
         ASSERT_NE(books, nullptr);
         ASSERT_TRUE(booktest::eventually([&] { return books->tableView()->numberOfRows(0) == 3; }));
 
-        booktest::tapRow(books->tableView(), 0);
+        tapRow(books->tableView(), 0);
         PyPageView* reader = nullptr;
         ASSERT_TRUE(booktest::eventually([&] {
             reader = qobject_cast<PyPageView*>(navigation->topViewController());
@@ -45,7 +45,7 @@ TEST(TutorialTab, ReadABookAndOpenItsExampleInTheEditor)
 
         PyListView* chapters = booktest::tapChapters(reader);
         ASSERT_NE(chapters, nullptr);
-        booktest::tapRow(chapters->tableView(), 1);
+        tapRow(chapters->tableView(), 1);
         ASSERT_TRUE(booktest::waitPage(reader, 1, QStringLiteral("Every Python program starts small")));
         booktest::tapLink(reader, QStringLiteral("hello.py"));
         PyCodeView* screen = nullptr;

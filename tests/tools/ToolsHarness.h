@@ -1,6 +1,7 @@
 #pragma once
 // A code screen on display over a file in the app's documents folder, with the taps a user makes on
 // its tools button, its title button and the rows of the popover they open.
+#include "TableRowTap.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
 #include "Platform/Foundation/Bundle.h"
@@ -56,19 +57,6 @@ inline kit::ViewController* topPresented(kit::ViewController* controller)
 inline bool sameImage(const std::optional<kit::Image>& a, const std::optional<kit::Image>& b)
 {
     return a && b && a->pixmap().toImage() == b->pixmap().toImage();
-}
-
-// A click in the middle of the table's row, where a user's finger lands.
-inline void tapRow(kit::TableView* table, int row)
-{
-    const kit::IndexPath path{0, row};
-    table->scrollToRow(path, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
-    const QPoint point = table->rectForRow(path).translated(0, -table->contentOffset()).center();
-    QWidget* target = table->viewport()->childAt(point);
-    if (!target)
-        target = table->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
 }
 
 inline kit::TableViewCell* cellAt(kit::TableView* table, int row)
