@@ -6,6 +6,7 @@
 #include "Platform/CodeView/CodeView.h"
 #include "Platform/CodeView/DefaultSourceCodeTheme.h"
 #include "Platform/CodeView/PythonLexer.h"
+#include "BenchScripts.h"
 #include "IdlePeer.h"
 #include "KeyToPixels.h"
 #include <QApplication>
@@ -59,14 +60,6 @@ Stats stats(std::vector<double> v)
 }
 
 double ms(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
-
-QString shortLines(int lines)
-{
-    QStringList out;
-    for (int i = 0; i < lines; ++i)
-        out << (i % 10 == 0 ? QString("def f%1():").arg(i % 1000) : QString("x = %1").arg(i % 1000));
-    return out.join('\n');
-}
 
 bool coloured(const QTextBlock& block) { return block.isValid() && !block.layout()->formats().isEmpty(); }
 
@@ -201,7 +194,7 @@ int main(int argc, char** argv)
     QTest::qWaitForWindowExposed(&window);
 
     for (const int lines : {10000, 100000}) {
-        const QString source = lines == 10000 ? pythonFile(lines) : shortLines(lines);
+        const QString source = lines == 10000 ? pythonFile(lines) : QString::fromLatin1(benchscripts::shortLines(lines));
         std::printf("%d lines (%lld units):\n", lines, static_cast<long long>(source.size()));
         offscreenFigures(*view, source);
         realWindowFigures(window, *view, source);

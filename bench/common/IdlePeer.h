@@ -2,6 +2,8 @@
 // IDLE's editor on a file, in its own process and window, as the peer for keys typed in a real window.
 #include "KeyToPixels.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
@@ -12,6 +14,17 @@
 namespace benchkeys {
 
 constexpr const char* idleProgram = "idle-python3.11";
+
+// IDLE reads its settings from the home folder: one of its own, in which its caret does not blink, so
+// that only the keys change its pixels. Call before IDLE starts.
+inline void steadyIdleCaret(const QString& home)
+{
+    QDir().mkpath(home + QStringLiteral("/.idlerc"));
+    QFile settings(home + QStringLiteral("/.idlerc/config-main.cfg"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[EditorWindow]\ncursor-blink = False\n");
+    qputenv("HOME", home.toUtf8());
+}
 
 inline std::optional<QString> idleUnavailable()
 {

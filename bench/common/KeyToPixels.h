@@ -43,6 +43,22 @@ inline QImage grab(WId window, const QRect& region)
         .toImage();
 }
 
+// The smallest rectangle that holds every pixel in which two same-sized images differ (empty when they
+// are alike).
+inline QRect changedArea(const QImage& a, const QImage& b)
+{
+    int left = a.width(), right = -1, top = a.height(), bottom = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 class Typist {
 public:
     Typist()
@@ -82,11 +98,18 @@ public:
         command("key --delay 0 " + keysym);
         while (clock.elapsed() < timeoutMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (grab(window, region) != before)
+            const QImage now = grab(window, region);
+            if (now != before
+                && (m_narrowestChange <= 1 || now.size() != before.size()
+                    || changedArea(now, before).width() >= m_narrowestChange))
                 return double(clock.nsecsElapsed()) / 1e6;
         }
         return -1;
     }
+
+    // From now on a change narrower than `pixels` does not count as the key's: a blinking caret (a
+    // column a pixel or two wide) in a window whose blink cannot be turned off.
+    void ignoreChangesNarrowerThan(int pixels) { m_narrowestChange = pixels; }
 
     static void settle(int ms)
     {
@@ -98,6 +121,7 @@ public:
 
 private:
     QProcess m_xdotool;
+    int m_narrowestChange = 1;
 };
 
 // The longest time the event loop went without turning while `work` ran, in ms: a timer that should
@@ -137,17 +161,10 @@ inline QRect changedStrip(Typist& typist, WId window, const QRect& whole, const 
     const QImage after = grab(window, whole);
     if (after.size() != before.size())
         return {};
-    int top = after.height(), bottom = -1;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                break;
-            }
-    if (bottom < 0)
+    const QRect changed = changedArea(after, before);
+    if (changed.isEmpty())
         return {};
-    return QRect(whole.x(), whole.y() + top, whole.width(), bottom - top + 1);
+    return QRect(whole.x(), whole.y() + changed.y(), whole.width(), changed.height());
 }
 
 struct KeyFigures {

@@ -6,6 +6,7 @@
 // 10,000-line file and 100,000 short lines in the real window (first coloured paint, longest stall) and
 // types into them through the X server, beside IDLE on the same files.
 // Run by hand: build/bench/open_file_bench [ROUNDS]
+#include "BenchScripts.h"
 #include "DocumentRowTap.h"
 #include "IdlePeer.h"
 #include "KeyToPixels.h"
@@ -46,36 +47,6 @@ namespace {
 
 constexpr int lineCount = 10000;
 constexpr double aimMs = 300;
-
-// A script of `lines` lines in the shapes of everyday code: imports, decorators, classes, docstrings,
-// comments, strings of each kind and numbers.
-QByteArray pythonSource(int lines)
-{
-    static const QList<QByteArray> block = {
-        "import os, sys",
-        "from collections import defaultdict",
-        "",
-        "@dataclass(frozen=True)",
-        "class Sample%1(Base):",
-        "    \"\"\"A sample with a docstring",
-        "    that spans two lines.\"\"\"",
-        "    limit: int = 0x1F",
-        "",
-        "    def step(self, x, rate=0.5, *args, **kwargs):  # one update",
-        "        if x is None or not rate > 0:",
-        "            raise ValueError(f'bad input {x!r} in %1')",
-        "        total = sum(v * rate for v in range(10)) + 3.5e-2",
-        "        names = {'a': 1, \"b\": 2, 'path': r'C:\\temp'}",
-        "        while total > self.limit:",
-        "            total -= 1",
-        "        return [total, names, None, True, False]",
-        "",
-    };
-    QByteArray text;
-    for (int i = 0; i < lines; ++i)
-        text += QByteArray(block[i % block.size()]).replace("%1", QByteArray::number(i)) + '\n';
-    return text;
-}
 
 PyCodeView* presentedScreen(DocumentTableView* browser)
 {
@@ -267,15 +238,6 @@ int runRounds(kit::Application& application, int rounds, qsizetype length)
     return 0;
 }
 
-// A file of `lines` short lines, each with a token to colour.
-QByteArray shortLines(int lines)
-{
-    QByteArray text;
-    for (int i = 0; i < lines; ++i)
-        text += (i % 10 == 0 ? "def f" : "x = ") + QByteArray::number(i % 1000) + '\n';
-    return text;
-}
-
 bool blockColoured(const QTextBlock& block) { return block.isValid() && !block.layout()->formats().isEmpty(); }
 
 // Opens `name` in a real window and types into it, beside IDLE on the same file.
@@ -368,25 +330,19 @@ int main(int argc, char** argv)
     kit::UserDefaults::standard().setString(FirstLaunchWait::launchedKey, FirstLaunchWait::launchedKey);
     const QString documents = kit::FileManager::appHomePath() + QStringLiteral("/Documents");
     QDir().mkpath(documents);
-    const QByteArray source = pythonSource(lineCount);
+    const QByteArray source = benchscripts::pythonSource(lineCount);
     for (int round = 0; round < rounds; ++round) {
         QFile file(documents + QStringLiteral("/script%1.py").arg(round));
         if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size())
             return 1;
     }
     for (const auto& [file, text] : {std::pair{QStringLiteral("big10k.py"), source},
-                                     std::pair{QStringLiteral("big100k.py"), shortLines(100000)}}) {
+                                     std::pair{QStringLiteral("big100k.py"), benchscripts::shortLines(100000)}}) {
         QFile big(documents + u'/' + file);
         if (!big.open(QIODevice::WriteOnly) || big.write(text) != text.size())
             return 1;
     }
-    // IDLE reads its settings from the home folder: there, its caret does not blink either.
-    QDir().mkpath(home.path() + QStringLiteral("/.idlerc"));
-    QFile idleSettings(home.path() + QStringLiteral("/.idlerc/config-main.cfg"));
-    if (idleSettings.open(QIODevice::WriteOnly))
-        idleSettings.write("[EditorWindow]\ncursor-blink = False\n");
-    idleSettings.close();
-    qputenv("HOME", home.path().toUtf8());
+    benchkeys::steadyIdleCaret(home.path());
 
     // Start-up as the app's main() does it: the screens' routing, the interpreter, then the UI.
     installScreenRouting();
