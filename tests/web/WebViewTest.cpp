@@ -1,4 +1,5 @@
 // The web view: local previews limited to their folder, PDF previews, remote pages and their titles.
+#include "BuiltBundle.h"
 #include "LocalTestServer.h"
 #include "WebTestSupport.h"
 
@@ -9,18 +10,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include "Platform/Foundation/Bundle.h"
-
 using namespace webtest;
 
 namespace {
-
-// Web views load the web engine's library from the built bundle.
-class BuiltBundle : public ::testing::Environment {
-public:
-    void SetUp() override { kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR)); }
-};
-[[maybe_unused]] ::testing::Environment* const builtBundle = ::testing::AddGlobalTestEnvironment(new BuiltBundle);
 
 class LocalPreviewTest : public ::testing::Test {
 protected:

@@ -1,9 +1,6 @@
 #include "Platform/Web/WebEngineLibrary.h"
 
-#include "Platform/Foundation/Bundle.h"
-
-#include <QLibrary>
-#include <cstdio>
+#include "Platform/Foundation/PlugIns.h"
 
 namespace kit {
 namespace {
@@ -33,30 +30,20 @@ void withoutLateSetUpWarnings(QtMsgType type, const QMessageLogContext& context,
 // Loads the library and sets the engine up, once; the factory, or none.
 MakeContent loadOnce()
 {
-    static const MakeContent make = [] () -> MakeContent {
-        QLibrary library(WebEngineLibrary::path());
+    static const MakeContent make = [] {
         previousHandler = qInstallMessageHandler(withoutLateSetUpWarnings);
-        const bool loaded = library.load();
-        const auto prepare = loaded ? reinterpret_cast<Prepare>(library.resolve("kitPrepareWebEngine")) : nullptr;
-        const auto factory = loaded ? reinterpret_cast<MakeContent>(library.resolve("kitMakeWebContent")) : nullptr;
-        if (prepare && factory)
+        const QString library = QStringLiteral(KIT_WEBENGINE_LIBRARY);
+        const auto prepare = reinterpret_cast<Prepare>(resolvePlugIn(library, "kitPrepareWebEngine"));
+        const auto factory = prepare ? reinterpret_cast<MakeContent>(resolvePlugIn(library, "kitMakeWebContent")) : nullptr;
+        if (factory)
             prepare();
         qInstallMessageHandler(previousHandler);
-        if (!prepare || !factory) {
-            std::fprintf(stderr, "Web views cannot be shown: %s\n", qPrintable(library.errorString()));
-            return nullptr;
-        }
-        return factory; // the library stays loaded for the life of the process
+        return factory;
     }();
     return make;
 }
 
 } // namespace
-
-QString WebEngineLibrary::path()
-{
-    return Bundle::main().bundlePath() + QStringLiteral("/PlugIns/") + QStringLiteral(KIT_WEBENGINE_LIBRARY);
-}
 
 WebContent* WebEngineLibrary::makeContent(QWidget* parent)
 {

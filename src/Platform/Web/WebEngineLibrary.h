@@ -1,5 +1,4 @@
 #pragma once
-#include <QString>
 
 class QWidget;
 
@@ -7,17 +6,14 @@ namespace kit {
 
 class WebContent;
 
-// Qt WebEngine and Qt PDF, with the web views' content built on them, are a library of the bundle
-// ("PlugIns/") that is loaded when the first web view is made: linked into the program, the engine
-// would set itself up (a graphics context) while the application starts, though no web view shows then.
+// Qt WebEngine and Qt PDF, with the web views' content built on them, are a plug-in library of the
+// bundle (see PlugIns.h) that is loaded when the first web view is made: linked into the program, the
+// engine would set itself up (a graphics context) while the application starts, though no web view
+// shows then.
 class WebEngineLibrary {
 public:
-    // A new content for a web view; none when the library cannot be loaded (the loader's message then
-    // goes to standard error, once). Main thread only.
+    // A new content for a web view; none when the library cannot be loaded. Main thread only.
     static WebContent* makeContent(QWidget* parent);
-
-    // Where the library is looked for.
-    static QString path();
 };
 
 } // namespace kit
