@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStringView>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace ConsoleStoredForm {
@@ -29,6 +30,15 @@ qreal uniformAdvance(const QFont& font)
 
 } // namespace
 
+qreal rowHeightOf(const QFont& font)
+{
+    QTextLayout sample(QStringLiteral("M"), font);
+    sample.beginLayout();
+    const QTextLine line = sample.createLine();
+    sample.endLayout();
+    return line.height();
+}
+
 void Store::setDefaultFont(const QFont& font)
 {
     m_defaultFont = font;
@@ -52,7 +62,7 @@ qint32 Store::formatFor(const kit::Attributes& attributes)
     made.format.setFontStyleStrategy(QFont::PreferNoShaping);
     made.font = made.format.font().resolve(m_defaultFont);
     made.advance = uniformAdvance(made.font);
-    made.rowHeight = QFontMetricsF(made.font).height();
+    made.rowHeight = rowHeightOf(made.font);
     m_formats.push_back(std::move(made));
     return m_lastFormat = qint32(m_formats.size() - 1);
 }
@@ -67,8 +77,12 @@ Block& Store::blockForNewEntry()
 {
     if (m_blocks.empty() || m_blocks.back().entries.size() >= size_t(linesPerBlock)
         || m_blocks.back().text.size() >= pieceLength) {
+        // A full block takes no more text: it gives back what its string grew for.
+        if (!m_blocks.empty())
+            m_blocks.back().text.squeeze();
         Block block;
         block.start = length();
+        block.entries.reserve(size_t(linesPerBlock));
         m_blocks.push_back(std::move(block));
     }
     return m_blocks.back();

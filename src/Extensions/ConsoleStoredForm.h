@@ -32,6 +32,9 @@ struct Format {
     QHash<char32_t, float> advances; // of other characters, as they were first met
 };
 
+// The height of a row of a font, as a layout gives it.
+qreal rowHeightOf(const QFont& font);
+
 // A stretch of a block's text in one format; an image's character has the image's number instead.
 struct FormatRun {
     qint32 end = 0;

@@ -209,7 +209,7 @@ qreal ConsoleTextView::lineStep() const
 {
     if (const std::optional<qint32> format = m_store.lastFormat())
         return m_store.format(*format).rowHeight;
-    return QFontMetricsF(m_store.defaultFont()).height();
+    return ConsoleStoredForm::rowHeightOf(m_store.defaultFont());
 }
 
 void ConsoleTextView::scrollContentsBy(int, int)
