@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 #include <vector>

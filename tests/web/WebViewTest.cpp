@@ -9,9 +9,18 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "Platform/Foundation/Bundle.h"
+
 using namespace webtest;
 
 namespace {
+
+// Web views load the web engine's library from the built bundle.
+class BuiltBundle : public ::testing::Environment {
+public:
+    void SetUp() override { kit::Bundle::setMainBundlePath(QStringLiteral(TIDEWELL_BUNDLE_DIR)); }
+};
+[[maybe_unused]] ::testing::Environment* const builtBundle = ::testing::AddGlobalTestEnvironment(new BuiltBundle);
 
 class LocalPreviewTest : public ::testing::Test {
 protected:
