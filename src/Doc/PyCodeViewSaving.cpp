@@ -137,7 +137,11 @@ void PyCodeView::reLoadFile()
 
 void PyCodeView::takeTheirs()
 {
+    const bool hadEdits = hasUnsavedEdits();
     reLoadFile();
+    // The other program's file could not be read as text: the user's text stays, and the user learns why.
+    if (hadEdits && hasUnsavedEdits())
+        showAlert(makeFileErrorAlert(QStringLiteral("open file fail!")));
 }
 
 void PyCodeView::askKeepMineOrTakeTheirs(std::function<void()> then)

@@ -173,6 +173,24 @@ TEST(CodeScreenSaving, AFileChangedOnDiskIsNotOverwrittenAndTheUserChooses)
     EXPECT_EQ(readFile(path), "print('theirs 3')\n");
 }
 
+TEST(CodeScreenSaving, TakingTheirsWhenTheirsIsNotTextKeepsMineAndSaysSo)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("binary.py", "print('old')\n");
+    const QString path = screen->docpath();
+    typeAtEnd(screen, "# mine");
+    const QByteArray theirs("print('\xff\xfe')\n");
+    writeFile(path, theirs);
+    ASSERT_TRUE(eventually([&] { return alertOver(screen) != nullptr; }, 3000));
+    answer(alertOver(screen), text("code_take_theirs", "采用磁盘上的"));
+    kit::AlertController* notice = nullptr;
+    ASSERT_TRUE(eventually([&] { return (notice = alertOver(screen)) != nullptr; }));
+    EXPECT_EQ(notice->message(), "open file fail!");
+    answer(notice, text("code_ok", "确定"));
+    EXPECT_EQ(innerOf(screen)->text(), "print('old')\n# mine") << "the user's text stays";
+    EXPECT_EQ(readFile(path), theirs);
+}
+
 TEST(CodeScreenSaving, ADeletedFileComesBackOnlyWithTheUsersEdits)
 {
     ScreenWindow shown;
