@@ -225,7 +225,9 @@ TEST(CodeScreenSaving, AtQuitAFileChangedElsewhereKeepsItsTextAndTheUsersGoesBes
     typeAtEnd(screen, "b = 2");
     writeFile(screen->docpath(), "theirs = 1\n");
     shown->window.close();
+    CodeUtils::shard().saveAll(); // then the app quits, and saves again
     EXPECT_EQ(readFile(screen->docpath()), "theirs = 1\n");
     EXPECT_EQ(readFile(shown->path("both (mine).py")), "a = 1\nb = 2");
+    EXPECT_FALSE(QFileInfo::exists(shown->path("both (mine 2).py"))) << "the same text is put beside once";
     EXPECT_EQ(alertOver(screen), nullptr) << "nothing is asked at quit";
 }
