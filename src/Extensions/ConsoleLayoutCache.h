@@ -15,7 +15,7 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    explicit ConsoleLayoutCache(qsizetype capacity = 512) : m_capacity(capacity) {}
+    explicit ConsoleLayoutCache(qsizetype capacity = 160) : m_capacity(capacity) {}
 
     // The layout kept for a key, or none.
     QTextLayout* find(const Key& key);

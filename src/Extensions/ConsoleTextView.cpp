@@ -11,10 +11,20 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using ConsoleStoredForm::Block;
 using ConsoleStoredForm::Entry;
 using ConsoleStoredForm::FormatRun;
+
+namespace {
+
+// Output at least this long gives its memory back to the system when the console is emptied.
+constexpr qsizetype releasedLength = 1024 * 1024;
+
+} // namespace
 
 ConsoleTextView::ConsoleTextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -50,7 +60,13 @@ QString ConsoleTextView::text() const
 
 void ConsoleTextView::setText(const QString& text)
 {
+    const bool wasLong = length() >= releasedLength;
     m_store.clear();
+#ifdef __GLIBC__
+    // The heap keeps what a long output freed unless asked to give it back.
+    if (wasLong)
+        malloc_trim(0);
+#endif
     m_anchor = m_caret = 0;
     changed(0);
     if (!text.isEmpty())

@@ -13,7 +13,7 @@ using ConsoleStoredForm::Entry;
 namespace {
 
 // Characters one layout of a long uniform line holds, in whole rows.
-constexpr qsizetype windowLength = 4096;
+constexpr qsizetype windowLength = 1024;
 
 qsizetype entryLength(const Block& block, size_t entry)
 {
