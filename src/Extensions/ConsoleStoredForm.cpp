@@ -301,6 +301,29 @@ QString Store::text(qsizetype from, qsizetype to) const
     return result;
 }
 
+qsizetype Store::lineStart(qsizetype position) const
+{
+    for (qsizetype b = blockAt(position); b >= 0 && !m_blocks.empty(); --b) {
+        const Block& block = m_blocks[size_t(b)];
+        const qsizetype from = std::min(position, block.end()) - block.start;
+        const qsizetype lineBreak = from > 0 ? QStringView(block.text).first(from).lastIndexOf(u'\n') : -1;
+        if (lineBreak >= 0)
+            return block.start + lineBreak + 1;
+    }
+    return 0;
+}
+
+qsizetype Store::lineEnd(qsizetype position) const
+{
+    for (size_t b = size_t(blockAt(position)); b < m_blocks.size(); ++b) {
+        const Block& block = m_blocks[b];
+        const qsizetype lineBreak = block.text.indexOf(u'\n', std::max(position, block.start) - block.start);
+        if (lineBreak >= 0)
+            return block.start + lineBreak;
+    }
+    return length();
+}
+
 const FormatRun& Store::runAt(const Block& block, qsizetype offset) const
 {
     const auto run = std::upper_bound(block.runs.begin(), block.runs.end(), offset,

@@ -96,6 +96,9 @@ public:
     // The block that holds a position (the last one for the end of the text).
     qsizetype blockAt(qsizetype position) const;
     QString text(qsizetype from, qsizetype to) const;
+    // Where the line that holds a position starts, and where it ends (before its line break).
+    qsizetype lineStart(qsizetype position) const;
+    qsizetype lineEnd(qsizetype position) const;
     // The run of a block at an offset in it.
     const FormatRun& runAt(const Block& block, qsizetype offset) const;
     // The format the last character was appended in, or none.

@@ -277,6 +277,10 @@ void ConsoleTextView::wheelEvent(QWheelEvent* event)
 
 void ConsoleTextView::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_autoScroll.timerId()) {
+        selectByMouse(m_mouseAt);
+        return;
+    }
     if (event->timerId() == m_caretBlink.timerId()) {
         m_caretShown = !m_caretShown;
         updateCaretArea();

@@ -6,6 +6,7 @@
 #include "Platform/UI/TextViewRange.h"
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QRect>
 
 // The read-only text of a console: transparent over the console's theme colour, black text in
@@ -134,6 +135,7 @@ private:
 
     // ----- selection (ConsoleTextViewInput.cpp)
     void moveCaret(qsizetype position, bool extend);
+    void selectByMouse(QPoint at);
     void ensureCaretVisible();
     void updateCaretArea();
     void restartCaretBlink();
@@ -150,6 +152,10 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     bool m_selectingByMouse = false;
+    QPoint m_mouseAt;                 // where the mouse is while it selects
+    QBasicTimer m_autoScroll;         // while the mouse is held above or below the view
+    QElapsedTimer m_sinceDoubleClick; // a third click soon after takes the whole line
+    QPoint m_doubleClickAt;
     bool m_caretShown = true;
     QBasicTimer m_caretBlink;
 

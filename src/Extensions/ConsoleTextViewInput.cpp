@@ -189,28 +189,48 @@ void ConsoleTextView::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    const QPoint at = event->position().toPoint();
+    if (m_sinceDoubleClick.isValid() && m_sinceDoubleClick.elapsed() < QApplication::doubleClickInterval()
+        && (at - m_doubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
+        // The third click of a triple click takes the line.
+        m_sinceDoubleClick.invalidate();
+        const qsizetype position = positionAt(at);
+        const qsizetype start = m_store.lineStart(position);
+        setSelectedRange({start, m_store.lineEnd(position) - start});
+        return;
+    }
     m_selectingByMouse = true;
-    moveCaret(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    moveCaret(positionAt(at), event->modifiers() & Qt::ShiftModifier);
+}
+
+void ConsoleTextView::selectByMouse(QPoint at)
+{
+    // Held above or below the view, the mouse scrolls it, on a timer while it stays there.
+    m_mouseAt = at;
+    QScrollBar* bar = verticalScrollBar();
+    const int beyond = at.y() < 0 ? at.y() : std::max(0, at.y() - viewport()->height());
+    if (beyond != 0) {
+        bar->setValue(bar->value() + beyond);
+        if (!m_autoScroll.isActive())
+            m_autoScroll.start(50, this);
+    } else {
+        m_autoScroll.stop();
+    }
+    moveCaret(positionAt(at), true);
 }
 
 void ConsoleTextView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_selectingByMouse || !(event->buttons() & Qt::LeftButton))
         return;
-    // Dragging past the top or bottom scrolls.
-    const QPoint at = event->position().toPoint();
-    QScrollBar* bar = verticalScrollBar();
-    if (at.y() < 0)
-        bar->setValue(bar->value() + at.y());
-    else if (at.y() > viewport()->height())
-        bar->setValue(bar->value() + at.y() - viewport()->height());
-    moveCaret(positionAt(at), true);
+    selectByMouse(event->position().toPoint());
 }
 
 void ConsoleTextView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_selectingByMouse) {
         m_selectingByMouse = false;
+        m_autoScroll.stop();
         QClipboard* clipboard = QApplication::clipboard();
         if (clipboard->supportsSelection() && selectedRange().length > 0)
             clipboard->setText(selectedText(), QClipboard::Selection);
@@ -224,7 +244,10 @@ void ConsoleTextView::mouseDoubleClickEvent(QMouseEvent* event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
-    const qsizetype at = positionAt(event->position().toPoint());
+    m_selectingByMouse = false;
+    m_doubleClickAt = event->position().toPoint();
+    m_sinceDoubleClick.start();
+    const qsizetype at = positionAt(m_doubleClickAt);
     const qsizetype start = wordStart(at);
     const qsizetype end = wordEnd(at);
     if (end > start)

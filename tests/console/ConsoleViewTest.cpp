@@ -120,6 +120,31 @@ TEST(ConsoleView, SelectingAcrossBlocksAndPiecesCopiesTheTextAsItReads)
     const qsizetype word = output.indexOf(QStringLiteral("line 5 ")) + 1;
     QTest::mouseDClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(text, word));
     EXPECT_EQ(text->text(text->selectedRange()), QStringLiteral("line"));
+    // A third click soon after takes the line.
+    mouse(text, QEvent::MouseButtonPress, pointOf(text, word));
+    mouse(text, QEvent::MouseButtonRelease, pointOf(text, word));
+    EXPECT_EQ(text->text(text->selectedRange()), QStringLiteral("line 5 xxxxx"));
+}
+
+TEST(ConsoleView, HoldingTheMouseBelowTheViewScrollsAndSelectsOn)
+{
+    ShownConsole shown({400, 300});
+    ConsoleTextView* text = shown.text();
+    shown.console->outInfo(numberedLines(300, 10), plain);
+    QCoreApplication::processEvents();
+    const QPoint below(20, text->viewport()->height() + 20);
+    mouse(text, QEvent::MouseButtonPress, pointOf(text, 2));
+    mouse(text, QEvent::MouseMove, below);
+    const int first = text->verticalScrollBar()->value();
+    EXPECT_GT(first, 0);
+    // Held there without moving, it goes on scrolling and selecting.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text->verticalScrollBar()->value() > first + 60; }, 5000));
+    mouse(text, QEvent::MouseButtonRelease, below);
+    const int stopped = text->verticalScrollBar()->value();
+    QTest::qWait(150);
+    EXPECT_EQ(text->verticalScrollBar()->value(), stopped);
+    EXPECT_EQ(text->selectedRange().location, 2);
+    EXPECT_GT(lineOf(text, text->selectedRange().end()), topLine(text));
 }
 
 // Every character of a wrapped line of wide and combined characters is found where it is shown,
