@@ -2,11 +2,12 @@
 // code screen until its last line shows in the console pane (the interpreter, the bridge, the routing to
 // the screen and the console), against `/usr/bin/python3 SCRIPT > file` in the same run, as a ratio, and
 // prints the app's resident memory before the first run and after each.
-// Aim: within 5 times. Run by hand: build/bench/console_app_bench [ROUNDS] [LINES]
+// Aims: within 1.6 times, and under 150 MB after a run of 1,000,000 lines. Run by hand: build/bench/console_app_bench [ROUNDS] [LINES]
 #include "AppBench.h"
 #include "Doc/PyConsoleView.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
+#include "ResidentMemory.h"
 #include "Platform/UI/BarButtonItem.h"
 #include <QApplication>
 #include <QFile>
@@ -20,18 +21,6 @@ namespace {
 QByteArray scriptPrinting(int lineCount)
 {
     return QByteArray("for i in range(") + QByteArray::number(lineCount) + "):\n    print('line', i)\n";
-}
-
-// The process's resident memory in MB, from /proc/self/status.
-double residentMb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 double plainPythonMs(const QString& scriptPath, const QString& outputPath)
@@ -64,7 +53,7 @@ int main(int argc, char** argv)
 
     std::printf("%d lines: from the tap on Run until the last line shows in the console pane\n", lineCount);
     std::printf("resident memory before the first run: %.0f MB\n", residentMb());
-    std::vector<double> appTimes, plainTimes, ratios;
+    std::vector<double> appTimes, plainTimes, ratios, memory;
     for (int round = 1; round <= rounds; ++round) {
         if (!waitUntilIdle(screen))
             return 1;
@@ -80,16 +69,18 @@ int main(int argc, char** argv)
         appTimes.push_back(appMs);
         plainTimes.push_back(plainMs);
         ratios.push_back(appMs / plainMs);
+        memory.push_back(residentMb());
         std::printf("round %d: app %.0f ms, python3 > file %.0f ms, ratio %.2f, resident memory %.0f MB\n", round,
-                    appMs, plainMs, ratios.back(), residentMb());
+                    appMs, plainMs, ratios.back(), memory.back());
     }
     // The median of the rounds: a best over best would pair two lucky rounds that never ran together.
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    std::printf("median of %d rounds: app %.0f ms, python3 > file %.0f ms, ratio %.2f (aim: within 5)\n", rounds,
-                median(appTimes), median(plainTimes), median(ratios));
+    std::printf("median of %d rounds: app %.0f ms, python3 > file %.0f ms, ratio %.2f (aim: within 1.6), "
+                "resident memory %.0f MB (aim: under 150)\n",
+                rounds, median(appTimes), median(plainTimes), median(ratios), median(memory));
     std::fflush(stdout);
     // The interpreter is never finalised; leave without tearing the screens down under it.
     std::_Exit(0);

@@ -1,16 +1,16 @@
 // Times the console pane receiving 200,000 short lines in 64 KB chunks, as the bridge delivers a fast
 // printing script's output, until the last line shows. Also times progress rewrites (carriage
-// returns) on that long text. Run by hand: build/bench/console_bench [ROUNDS]
+// returns) on that long text, and prints the resident memory once the output shows. Run by hand: build/bench/console_bench [ROUNDS]
 #include "Doc/PyConsoleView.h"
 #include "Extensions/ConsoleTextView.h"
 #include "LastLineShows.h"
+#include "ResidentMemory.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -39,6 +39,7 @@ struct Round {
     double appendMs;  // all chunks appended, the main queue turning between them
     double showMs;    // from the first chunk until the last line is painted at the bottom
     double rewriteMs; // mean of one carriage-return rewrite on the long text
+    double memoryMb;  // resident memory once the last line shows
 };
 
 Round runRound(const std::vector<QString>& parts)
@@ -64,6 +65,7 @@ Round runRound(const std::vector<QString>& parts)
     const double showMs = clock.nsecsElapsed() / 1e6;
     if (!lastLineShows(console->textView(), lineCount - 1))
         std::fprintf(stderr, "the last line does not show\n");
+    const double memoryMb = residentMb();
 
     constexpr int rewrites = 200;
     clock.restart();
@@ -72,7 +74,7 @@ Round runRound(const std::vector<QString>& parts)
         QCoreApplication::processEvents();
     }
     const double rewriteMs = clock.nsecsElapsed() / 1e6 / rewrites;
-    return {appendMs, showMs, rewriteMs};
+    return {appendMs, showMs, rewriteMs, memoryMb};
 }
 
 } // namespace
@@ -91,8 +93,8 @@ int main(int argc, char** argv)
     for (int round = 1; round <= rounds; ++round) {
         const Round r = runRound(parts);
         shows.push_back(r.showMs);
-        std::printf("round %d: appended %.1f ms, last line shown %.1f ms, one rewrite %.3f ms\n", round, r.appendMs,
-                    r.showMs, r.rewriteMs);
+        std::printf("round %d: appended %.1f ms, last line shown %.1f ms, one rewrite %.3f ms, resident memory %.0f MB\n",
+                    round, r.appendMs, r.showMs, r.rewriteMs, r.memoryMb);
     }
     std::sort(shows.begin(), shows.end());
     std::printf("median of %d rounds: last line shown after %.1f ms\n", rounds, shows[shows.size() / 2]);

@@ -96,7 +96,7 @@ Figures throughApp(PyCodeView* screen, const Shape& shape)
     clock.start();
     QTest::mouseClick(screen->runBarButtonItem()->view(), Qt::LeftButton);
     ConsoleTextView* console = screen->consoleView()->textView();
-    const auto shown = [&] { return console->length() >= shape.length && !console->isShowingOutput(); };
+    const auto shown = [&] { return console->length() >= shape.length; };
     if (waitMs(shown, 600000, &figures.longestTurnMs) >= 0) {
         console->viewport()->repaint();
         figures.shownMs = clock.nsecsElapsed() / 1e6;

@@ -220,10 +220,7 @@ void DocumentTableView::showUnpackProgress(const QString& archiveName, double fr
 void DocumentTableView::unpackFinished(const std::optional<QString>& error)
 {
     m_unpacking = false;
-    if (QWidget* progress = navigationItem()->titleView()) {
-        navigationItem()->setTitleView(nullptr);
-        progress->deleteLater();
-    }
+    navigationItem()->setTitleView(nullptr);
     if (error)
         showAlert(*error);
     else

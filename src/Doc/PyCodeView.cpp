@@ -300,7 +300,16 @@ void PyCodeView::doRunCommand(const QString& command)
         return;
     m_isClientRun = true;
     closeKeyboardOfEditor();
-    saveThen([this, command] { PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash())); });
+    m_saveFailureShown = false; // the user asked: a refused save is shown again
+    saveThen([this, command] {
+        // The tool rewrites the file on disk and the screen reloads it: on a file that did not take the
+        // edit it would work on the old text and the reload would drop the edit.
+        if (hasUnsavedEdits()) {
+            m_isClientRun = false;
+            return;
+        }
+        PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash()));
+    });
 }
 
 void PyCodeView::doRunCompletion(const QString& codeBeforeCaret)

@@ -167,4 +167,5 @@ private:
     QList<kit::AlertController*> m_alertsAfterLeaving;
     QPointer<kit::AlertController> m_changeQuestion;
     bool m_saveFailureShown = false;
+    QString m_textWrittenBeside; // the text last put beside a file changed elsewhere, at quit
 };

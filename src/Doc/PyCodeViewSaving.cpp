@@ -85,9 +85,14 @@ void PyCodeView::saveBeforeQuit()
         return;
     m_alertMode = AlertMode::None;
     if (m_file.diskState() == ScriptFile::DiskState::Changed) {
-        const QString beside = besidePath(m_docpath);
-        if (const std::optional<QString> error = kit::replaceFile(beside, m_editorView->textView()->text().toUtf8()))
+        // Quitting closes the window and then the app, and both save: the same text goes beside once.
+        const QString text = m_editorView->textView()->text();
+        if (text == m_textWrittenBeside)
+            return;
+        if (const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8()))
             reportSaveFailure(*error);
+        else
+            m_textWrittenBeside = text;
     } else {
         writeEditorText();
     }
@@ -132,7 +137,11 @@ void PyCodeView::reLoadFile()
 
 void PyCodeView::takeTheirs()
 {
+    const bool hadEdits = hasUnsavedEdits();
     reLoadFile();
+    // The other program's file could not be read as text: the user's text stays, and the user learns why.
+    if (hadEdits && hasUnsavedEdits())
+        showAlert(makeFileErrorAlert(QStringLiteral("open file fail!")));
 }
 
 void PyCodeView::askKeepMineOrTakeTheirs(std::function<void()> then)

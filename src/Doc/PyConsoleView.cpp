@@ -52,7 +52,6 @@ void PyConsoleView::viewDidLoad()
 {
     setBackground(view(), kit::Color::white());
 
-    m_textView->setReadOnly(true);
     connect(m_textView->verticalScrollBar(), &QScrollBar::valueChanged, this, &PyConsoleView::scrollViewDidScroll);
     m_textView->setParent(view());
     m_textView->show();

@@ -1,62 +1,34 @@
 #include "Extensions/ConsoleTextView.h"
-#include "Extensions/ImageAttachment.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
-#include "Platform/UI/TextFormats.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextLayout>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
-using ConsoleStoredForm::Break;
-using ConsoleStoredForm::Run;
+using ConsoleStoredForm::Block;
+using ConsoleStoredForm::Entry;
+using ConsoleStoredForm::FormatRun;
 
 namespace {
 
-// Set on a block that goes on with the line of the block before it.
-constexpr int continuesLineProperty = QTextFormat::UserProperty + 10;
-
-bool continuesLine(const QTextBlock& block)
-{
-    return block.blockFormat().boolProperty(continuesLineProperty);
-}
-
-QTextBlockFormat blockFormatFor(Break kind)
-{
-    QTextBlockFormat format;
-    if (kind == Break::Piece)
-        format.setProperty(continuesLineProperty, true);
-    return format;
-}
-
-QString readableText(QString stored)
-{
-    stored.replace(QChar::LineSeparator, u'\n');
-    return stored;
-}
-
-QString readableBreak(Break kind)
-{
-    return kind == Break::Line ? QStringLiteral("\n") : QString();
-}
+// Output at least this long gives its memory back to the system when the console is emptied.
+constexpr qsizetype releasedLength = 1024 * 1024;
 
 } // namespace
 
-ConsoleTextView::ConsoleTextView(QWidget* parent) : QTextEdit(parent), m_images(new ImageAttachment(this))
+ConsoleTextView::ConsoleTextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setUndoRedoEnabled(false);
-    document()->setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(false);
     // Transparent, so that the console's theme colour shows behind the text.
     setFrameShape(QFrame::NoFrame);
@@ -65,11 +37,9 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QTextEdit(parent), m_images(
     palette.setColor(QPalette::Text, kit::Color::black().toQColor());
     setPalette(palette);
     viewport()->setAutoFillBackground(false);
-    // Images fill the width of the console, so the text has no margin of its own.
-    document()->setDocumentMargin(0);
-    // Lines wrap at the last character that fits, as in a terminal: the pieces of a long line are whole
-    // rows, and a line without spaces is laid out far faster.
-    setWordWrapMode(QTextOption::WrapAnywhere);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const double systemSize = QFontInfo(QApplication::font()).pointSizeF();
     const kit::Font font = kit::Font::named(QStringLiteral("Courier"), systemSize)
@@ -77,302 +47,105 @@ ConsoleTextView::ConsoleTextView(QWidget* parent) : QTextEdit(parent), m_images(
     QFont shown = font.toQFont();
     shown.setStyleStrategy(QFont::PreferNoShaping);
     setFont(shown);
-
-    connect(this, &QTextEdit::cursorPositionChanged, this, &ConsoleTextView::updateCaret);
-    connect(this, &QTextEdit::selectionChanged, this, &ConsoleTextView::updateCaret);
-    connect(document(), &QTextDocument::contentsChanged, this, &ConsoleTextView::updateCaret);
-    updateCaret();
+    m_store.setDefaultFont(shown);
+    m_width = viewport()->width();
 }
 
 // ----- the text as it reads
 
-qsizetype ConsoleTextView::documentLength() const
-{
-    return document()->characterCount() - 1;
-}
-
-qsizetype ConsoleTextView::length() const
-{
-    return documentLength() + m_queuedLength;
-}
-
-QString ConsoleTextView::readable(qsizetype from, qsizetype to) const
-{
-    QString result;
-    for (QTextBlock block = document()->findBlock(int(from)); block.isValid() && block.position() < to;
-         block = block.next()) {
-        const qsizetype start = block.position();
-        const QString text = block.text();
-        const qsizetype first = std::max(from, start) - start;
-        const qsizetype last = std::min(to, start + text.size()) - start;
-        if (last > first)
-            result += QStringView(text).mid(first, last - first);
-        const qsizetype breakAt = start + text.size();
-        const QTextBlock next = block.next();
-        if (next.isValid() && breakAt >= from && breakAt < to && !continuesLine(next))
-            result += u'\n';
-    }
-    result.replace(QChar::LineSeparator, u'\n');
-    return result;
-}
-
 QString ConsoleTextView::text() const
 {
-    QString result = readable(0, documentLength());
-    for (const Run& run : m_queued)
-        result += readableBreak(run.before) + readableText(run.text);
-    return result;
+    return m_store.text(0, length());
 }
 
 void ConsoleTextView::setText(const QString& text)
 {
-    m_queued.clear();
-    m_queuedLength = 0;
-    m_scrollToBottomWhenShown = false;
-    document()->clear();
+    const bool wasLong = length() >= releasedLength;
+    m_store.clear();
+#ifdef __GLIBC__
+    // The heap keeps what a long output freed unless asked to give it back.
+    if (wasLong)
+        malloc_trim(0);
+#endif
+    m_anchor = m_caret = 0;
+    changed(0);
     if (!text.isEmpty())
         appendOutput(text, {});
 }
 
-QMimeData* ConsoleTextView::createMimeDataFromSelection() const
-{
-    auto* data = new QMimeData;
-    const QTextCursor cursor = textCursor();
-    data->setText(readable(cursor.selectionStart(), cursor.selectionEnd()));
-    return data;
-}
-
 // ----- output
 
-ConsoleStoredForm::BlockEnd ConsoleTextView::openBlockEnd() const
+void ConsoleTextView::changed(qsizetype fromBlock)
 {
-    // The open block begins at the last queued run with a break before it, or else in the document.
-    size_t begin = m_queued.size();
-    while (begin > 0 && m_queued[begin - 1].before == Break::None)
-        --begin;
-    ConsoleStoredForm::BlockEnd end;
-    if (begin == 0)
-        end = ConsoleStoredForm::blockEndOf(document()->lastBlock().text());
-    else
-        --begin;
-    for (size_t i = begin; i < m_queued.size(); ++i)
-        end = ConsoleStoredForm::blockEndAfter(end, m_queued[i]);
-    return end;
-}
-
-const ConsoleTextView::OutputFormat& ConsoleTextView::outputFormatFor(const kit::Attributes& attributes)
-{
-    if (m_outputFormat && m_outputFormat->attributes == attributes)
-        return *m_outputFormat;
-    QTextCharFormat format = kit::formatFor(attributes);
-    // Scripts that need shaping to be legible are still shaped; Latin text is laid out far faster.
-    format.setFontStyleStrategy(QFont::PreferNoShaping);
-    const QFontMetricsF metrics(format.hasProperty(QTextFormat::FontFamilies) ? format.font() : font());
-    m_outputFormat = OutputFormat{attributes, format, metrics.horizontalAdvance(u'M')};
-    return *m_outputFormat;
-}
-
-qsizetype ConsoleTextView::pieceLength(qreal advance) const
-{
-    // Cut for the width beside the vertical scroll bar: output long enough to be cut makes the bar
-    // show, and the pieces must still be whole rows once it does.
-    const QScrollBar* bar = verticalScrollBar();
-    const int width = viewport()->width() - (bar->isVisible() ? 0 : bar->sizeHint().width());
-    const qsizetype columns = advance > 0 ? qsizetype(width / advance) : 0;
-    if (columns <= 0 || columns >= ConsoleStoredForm::pieceLength)
-        return ConsoleStoredForm::pieceLength;
-    return ConsoleStoredForm::pieceLength / columns * columns;
+    m_layouts.forgetFrom(fromBlock);
+    measureFrom(fromBlock);
+    m_repaintFrom = m_repaintFrom < 0 ? fromBlock : std::min(m_repaintFrom, fromBlock);
+    refreshSoon();
 }
 
 void ConsoleTextView::appendOutput(const QString& output, const kit::Attributes& attributes)
 {
-    const OutputFormat& format = outputFormatFor(attributes);
-    ConsoleStoredForm::BlockEnd end = openBlockEnd();
-    queue(ConsoleStoredForm::runsFor(output, format.format, end, pieceLength(format.advance)));
+    const bool caretAtEnd = m_caret == length() && m_anchor == m_caret;
+    changed(m_store.append(output, m_store.formatFor(attributes)));
+    // A caret that stands at the end moves along with the output.
+    if (caretAtEnd)
+        m_anchor = m_caret = length();
 }
 
 void ConsoleTextView::replaceOutput(qsizetype from, const QString& output, const kit::Attributes& attributes)
 {
-    removeFrom(std::clamp<qsizetype>(from, 0, length()));
+    changed(m_store.truncate(std::clamp<qsizetype>(from, 0, length())));
+    keepCaretOnText();
     appendOutput(output, attributes);
 }
 
 void ConsoleTextView::appendImage(const QImage& image)
 {
-    queue({Run{Break::None, QString(QChar(0xFFFC)), {}, image}});
+    const bool caretAtEnd = m_caret == length() && m_anchor == m_caret;
+    changed(m_store.appendImage(image));
+    if (caretAtEnd)
+        m_anchor = m_caret = length();
 }
 
-void ConsoleTextView::removeFrom(qsizetype from)
+void ConsoleTextView::keepCaretOnText()
 {
-    if (from < documentLength()) {
-        m_queued.clear();
-        m_queuedLength = 0;
-        QTextCursor cursor(document());
-        cursor.setPosition(int(from));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        return;
-    }
-    qsizetype kept = documentLength();
-    auto run = m_queued.begin();
-    for (; run != m_queued.end() && kept + run->length() <= from; ++run)
-        kept += run->length();
-    if (run != m_queued.end() && from > kept) {
-        // The cut falls inside this run's text; its break, if any, stays.
-        const qsizetype breakLength = run->length() - run->text.size();
-        run->text.truncate(from - kept - breakLength);
-        kept = from;
-        ++run;
-    }
-    m_queued.erase(run, m_queued.end());
-    m_queuedLength = kept - documentLength();
-}
-
-void ConsoleTextView::queue(std::vector<Run> runs)
-{
-    for (Run& run : runs) {
-        m_queuedLength += run.length();
-        m_queued.push_back(std::move(run));
-    }
-    // Output arrives a line at a time from a fast script: the first of a turn shows at once, the rest
-    // waits for the next turn and is laid out with it, rather than in a pass of its own.
-    if (!m_nextTurn.isActive())
-        showQueued(m_budget);
-}
-
-void ConsoleTextView::showQueued(qsizetype budget)
-{
-    // Shown in steps, each laid out as one change, until the budget or the turn's time is spent.
-    constexpr qsizetype stepLength = 4096;
-    constexpr qint64 turnMs = 25;
-    QElapsedTimer clock;
-    clock.start();
-    qsizetype shown = 0;
-    while (!m_queued.empty() && shown < budget && clock.elapsed() < turnMs)
-        shown += showStep(std::min(stepLength, budget - shown));
-    m_budget -= shown;
-    if (clock.elapsed() >= turnMs)
-        m_budget = 0;
-    // The budget comes back at the next turn of the event loop, when the rest is shown.
-    if (shown > 0 || !m_queued.empty())
-        m_nextTurn.start(0, this);
-}
-
-qsizetype ConsoleTextView::showStep(qsizetype budget)
-{
-    qsizetype shown = 0;
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    while (!m_queued.empty() && shown < budget) {
-        Run& run = m_queued.front();
-        if (run.before != Break::None) {
-            cursor.insertBlock(blockFormatFor(run.before), run.format);
-            run.before = Break::None;
-            ++shown;
-            --m_queuedLength;
-        }
-        if (!run.image.isNull()) {
-            kit::insertImage(document(), cursor, run.image);
-            run.text.clear();
-            ++shown;
-            --m_queuedLength;
-        }
-        qsizetype part = std::min(run.text.size(), budget - shown);
-        if (part < run.text.size() && part > 0 && run.text.at(part).isLowSurrogate())
-            ++part; // never split a surrogate pair
-        if (part > 0)
-            cursor.insertText(run.text.first(part), run.format);
-        shown += part;
-        m_queuedLength -= part;
-        if (part == run.text.size())
-            m_queued.pop_front();
-        else
-            run.text.remove(0, part);
-    }
-    cursor.endEditBlock();
-    return shown;
-}
-
-void ConsoleTextView::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_nextTurn.timerId()) {
-        QTextEdit::timerEvent(event);
-        return;
-    }
-    m_nextTurn.stop();
-    m_budget = sliceLength;
-    if (!m_queued.empty()) {
-        showQueued(m_budget);
-        return;
-    }
-    if (m_scrollToBottomWhenShown) {
-        m_scrollToBottomWhenShown = false;
-        scrollToBottom();
-    }
+    m_anchor = std::min(m_anchor, length());
+    m_caret = std::min(m_caret, length());
 }
 
 // ----- attributes
-
-namespace {
-
-QTextCharFormat storedFormatAt(const QTextDocument* document, qsizetype position)
-{
-    const QTextBlock block = document->findBlock(int(position));
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (position >= fragment.position() && position < fragment.position() + fragment.length())
-            return fragment.charFormat();
-    }
-    return block.charFormat();
-}
-
-} // namespace
 
 QTextCharFormat ConsoleTextView::displayedFormatAt(qsizetype position) const
 {
     if (position < 0 || position >= length())
         return {};
-    if (position < documentLength())
-        return storedFormatAt(document(), position);
-    qsizetype start = documentLength();
-    for (const Run& run : m_queued) {
-        if (position < start + run.length())
-            return run.format;
-        start += run.length();
-    }
-    return {};
+    const Block& block = m_store.blocks()[size_t(m_store.blockAt(position))];
+    const FormatRun& run = m_store.runAt(block, position - block.start);
+    return run.isImage() ? QTextCharFormat() : m_store.format(run.format).format;
 }
 
 kit::Attributes ConsoleTextView::attributesAt(qsizetype position) const
 {
-    const QTextCharFormat format = displayedFormatAt(position);
-    return format.isImageFormat() ? kit::Attributes() : kit::attributesOf(format);
+    if (position < 0 || position >= length())
+        return {};
+    const Block& block = m_store.blocks()[size_t(m_store.blockAt(position))];
+    const FormatRun& run = m_store.runAt(block, position - block.start);
+    return run.isImage() ? kit::Attributes() : m_store.format(run.format).attributes;
 }
 
 kit::AttributedString ConsoleTextView::attributedText() const
 {
     kit::AttributedString result;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && !continuesLine(block))
-            result.append(kit::AttributedString(QStringLiteral("\n")));
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat()) {
-                for (int i = 0; i < fragment.length(); ++i)
-                    result.append(kit::AttributedString::attachment(kit::imageOf(document(), format)));
-            } else {
-                result.append(kit::AttributedString(readableText(fragment.text()), kit::attributesOf(format)));
-            }
+    for (const Block& block : m_store.blocks()) {
+        qsizetype from = 0;
+        for (const FormatRun& run : block.runs) {
+            if (run.isImage())
+                result.append(kit::AttributedString::attachment(m_store.image(run.image()).image()));
+            else
+                result.append(kit::AttributedString(block.text.mid(from, run.end - from),
+                                                    m_store.format(run.format).attributes));
+            from = run.end;
         }
-    }
-    for (const Run& run : m_queued) {
-        result.append(kit::AttributedString(readableBreak(run.before)));
-        if (!run.image.isNull())
-            result.append(kit::AttributedString::attachment(run.image));
-        else
-            result.append(kit::AttributedString(readableText(run.text), kit::attributesOf(run.format)));
     }
     return result;
 }
@@ -390,63 +163,107 @@ void ConsoleTextView::setAttributedText(const kit::AttributedString& text)
     }
 }
 
-// ----- selection, scrolling and the caret
+// ----- scrolling
 
-kit::TextRange ConsoleTextView::selectedRange() const
+void ConsoleTextView::refreshSoon()
 {
-    const QTextCursor cursor = textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    if (!m_refresh.isActive())
+        m_refresh.start(0, this);
 }
 
-void ConsoleTextView::setSelectedRange(kit::TextRange range)
+void ConsoleTextView::updateScrollRange()
 {
-    const qsizetype size = documentLength();
-    QTextCursor cursor(document());
-    cursor.setPosition(int(std::clamp<qsizetype>(range.location, 0, size)));
-    cursor.setPosition(int(std::clamp<qsizetype>(range.end(), 0, size)), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    if (m_inRangeUpdate) {
+        m_rangeAgain = true;
+        return;
+    }
+    m_inRangeUpdate = true;
+    for (int round = 0; round < 4; ++round) {
+        m_rangeAgain = false;
+        m_heightsChanged = false;
+        const qreal height = contentHeight();
+        const int shown = viewport()->height();
+        // The bar shows once the text is taller than the view, and goes only once it is clearly
+        // shorter: with the bar the text is narrower and so taller, and it must not come and go.
+        QScrollBar* bar = verticalScrollBar();
+        const bool barShown = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+        const bool wanted = barShown ? height > shown - 2 * lineStep() : height > shown;
+        if (wanted != barShown)
+            setVerticalScrollBarPolicy(wanted ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        if (m_rangeAgain)
+            continue;
+        bar->setRange(0, std::max(0, int(std::ceil(contentHeight())) - viewport()->height()));
+        bar->setPageStep(viewport()->height());
+        bar->setSingleStep(std::max(1, int(lineStep())));
+        if (!m_rangeAgain)
+            break;
+    }
+    m_inRangeUpdate = false;
 }
 
 void ConsoleTextView::scrollToBottom()
 {
-    if (!m_queued.empty()) {
-        m_scrollToBottomWhenShown = true;
-        return;
+    // The entries at the end are laid out first, so that the range reaches the real end.
+    const qreal shown = viewport()->height();
+    for (int round = 0; round < 8; ++round) {
+        updateScrollRange();
+        const qreal bottom = verticalScrollBar()->maximum() + shown;
+        if (!m_store.isEmpty())
+            for (qreal y = std::max<qreal>(0, bottom - shown); y < std::min(bottom, m_heights.total());) {
+                const auto [block, entry] = entryAtY(y);
+                y = entryTop(block, entry) + m_store.blocks()[size_t(block)].entries[entry].height + 0.5;
+            }
+        if (!m_heightsChanged)
+            break;
     }
-    // Lays the text out to its end, so that the scroll bar reaches it.
-    const QTextBlock last = document()->lastBlock();
-    const QRectF bounds = document()->documentLayout()->blockBoundingRect(last);
-    verticalScrollBar()->setMaximum(std::max(verticalScrollBar()->maximum(),
-                                             int(std::ceil(bounds.bottom())) - viewport()->height()));
+    updateScrollRange();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
 }
 
 qreal ConsoleTextView::lineStep() const
 {
-    QTextCharFormat format;
-    if (!m_queued.empty()) {
-        format = m_queued.back().format;
+    if (const std::optional<qint32> format = m_store.lastFormat())
+        return m_store.format(*format).rowHeight;
+    return ConsoleStoredForm::rowHeightOf(m_store.defaultFont());
+}
+
+void ConsoleTextView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void ConsoleTextView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    const qreal width = viewport()->width();
+    if (width != m_width) {
+        // The line at the top stays at the top: heights are measured again from the kept widths.
+        const qsizetype top = m_store.isEmpty() ? 0 : positionAt(QPoint(0, 0));
+        const QRectF before = characterRect(top);
+        const qreal into = before.height() > 0 ? -before.top() / before.height() : 0;
+        m_width = width;
+        measureAll();
+        m_rangeAgain = true;
+        updateScrollRange();
+        if (top > 0) {
+            const QRectF after = characterRect(top);
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::round(after.top() + into * after.height())));
+        }
     } else {
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        format = cursor.charFormat();
+        updateScrollRange();
     }
-    const qreal fromFont =
-        QFontMetricsF(format.hasProperty(QTextFormat::FontFamilies) ? format.font() : font()).lineSpacing();
-    // A line of text as laid out at the top of the view (lines of images are far taller).
-    if (const QTextLayout* layout = cursorForPosition(QPoint(0, 0)).block().layout())
-        for (int i = 0; i < layout->lineCount(); ++i)
-            if (const qreal height = layout->lineAt(i).height(); height > 0 && height <= 2 * fromFont)
-                return height;
-    return fromFont;
+    viewport()->update();
 }
 
 void ConsoleTextView::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() != Qt::NoModifier) {
-        QTextEdit::wheelEvent(event);
+        QAbstractScrollArea::wheelEvent(event);
         return;
     }
+    if (m_refresh.isActive())
+        updateScrollRange(); // output of this turn reaches the range first
     // A notch moves the desktop's number of lines (three by default); a touchpad moves its pixels.
     qreal pixels = event->pixelDelta().isNull()
                        ? event->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * lineStep()
@@ -458,29 +275,103 @@ void ConsoleTextView::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-QRect ConsoleTextView::caretRect(qsizetype position) const
+void ConsoleTextView::timerEvent(QTimerEvent* event)
 {
-    const int width = caretWidth(position);
-    if (width == 0)
-        return {};
-    QTextCursor cursor(document());
-    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, documentLength())));
-    QRect rect = cursorRect(cursor);
-    rect.setWidth(width);
-    return rect;
+    if (event->timerId() == m_autoScroll.timerId()) {
+        selectByMouse(m_mouseAt);
+        return;
+    }
+    if (event->timerId() == m_caretBlink.timerId()) {
+        m_caretShown = !m_caretShown;
+        updateCaretArea();
+        return;
+    }
+    if (event->timerId() != m_refresh.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_refresh.stop();
+    updateScrollRange();
+    // Only a change that reaches into the view is painted.
+    if (m_repaintFrom >= 0 && m_repaintFrom < m_heights.size() + 1
+        && m_heights.top(std::min(m_repaintFrom, m_heights.size())) <= verticalScrollBar()->value() + viewport()->height())
+        viewport()->update();
+    m_repaintFrom = -1;
 }
 
-int ConsoleTextView::caretWidth(qsizetype position) const
-{
-    if (position >= documentLength())
-        return blockCaretWidth;
-    return selectedRange().length > 0 ? 1 : 0;
-}
+// ----- painting
 
-// Only the width is set here: finding the caret's place would lay out the whole text.
-void ConsoleTextView::updateCaret()
+void ConsoleTextView::paintEvent(QPaintEvent* event)
 {
-    const int width = caretWidth(textCursor().position());
-    if (width != cursorWidth())
-        setCursorWidth(width);
+    QPainter painter(viewport());
+    const qreal scroll = verticalScrollBar()->value();
+    const QRectF area = event->rect();
+    const qreal top = scroll + area.top();
+    const qreal bottom = scroll + area.bottom() + 1;
+    const qsizetype selectionStart = std::min(m_anchor, m_caret);
+    const qsizetype selectionEnd = std::max(m_anchor, m_caret);
+    const QPalette& colours = palette();
+
+    const auto selectionIn = [&](qsizetype from, qsizetype length) {
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype first = std::max(selectionStart, from);
+        const qsizetype last = std::min(selectionEnd, from + length);
+        if (last > first) {
+            QTextCharFormat format;
+            format.setBackground(colours.brush(QPalette::Highlight));
+            format.setForeground(colours.brush(QPalette::HighlightedText));
+            selections.append({int(first - from), int(last - first), format});
+        }
+        return selections;
+    };
+
+    const std::vector<Block>& blocks = m_store.blocks();
+    if (!blocks.empty()) {
+        qsizetype block = m_heights.indexAt(top);
+        qreal y = m_heights.top(block);
+        for (; size_t(block) < blocks.size() && y < bottom; ++block) {
+            const Block& kept = blocks[size_t(block)];
+            for (size_t e = 0; e < kept.entries.size() && y < bottom; ++e) {
+                if (y + kept.entries[e].height <= top) {
+                    y += kept.entries[e].height;
+                    continue;
+                }
+                makeExact(block, e);
+                const Entry& entry = kept.entries[e];
+                const qsizetype start = kept.start + kept.entryStart(e);
+                if (entry.has(Entry::Image)) {
+                    const QRectF rect(QPointF(0, y - scroll), m_store.image(entry.format).shownSize(textWidth()));
+                    m_store.image(entry.format).draw(painter, rect);
+                    if (selectionStart <= start && start < selectionEnd) {
+                        QColor shade = colours.color(QPalette::Highlight);
+                        shade.setAlphaF(0.4f);
+                        painter.fillRect(rect, shade);
+                    }
+                } else {
+                    qsizetype first = 0;
+                    qsizetype last = 0;
+                    if (entry.has(Entry::Uniform)) {
+                        const qreal rowHeight = m_store.format(entry.format).rowHeight;
+                        const qreal rows = rowsPerWindow(entry) * rowHeight;
+                        first = qsizetype(std::max<qreal>(0, top - y) / rows);
+                        last = qsizetype(std::max<qreal>(0, std::min<qreal>(bottom, y + entry.height) - y - 0.01) / rows);
+                    }
+                    for (qsizetype index = first; index <= last; ++index) {
+                        const Placed placed = window(block, e, index);
+                        placed.layout->draw(&painter, QPointF(0, placed.top - scroll),
+                                            selectionIn(placed.position, placed.layout->text().size()),
+                                            QRectF(0, area.top(), viewport()->width(), area.height() + 1));
+                    }
+                }
+                y += entry.height;
+            }
+        }
+    }
+
+    const int width = caretWidth(m_caret);
+    if (hasFocus() && m_caretShown && width > 0)
+        painter.fillRect(caretRect(m_caret), colours.brush(QPalette::Text));
+
+    if (m_heightsChanged)
+        refreshSoon();
 }

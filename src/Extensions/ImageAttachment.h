@@ -1,33 +1,26 @@
 #pragma once
-#include <QObject>
+#include <QImage>
 #include <QRectF>
-#include <QTextObjectInterface>
 #include <optional>
 
-class QTextEdit;
+class QPainter;
 
-// Lays out and draws the images of a text view's document: each image fills the width of the text
-// and keeps its proportions, larger or smaller than its own size. Made for a text view, it takes over
-// the drawing of that view's images.
-class ImageAttachment : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
+// An image in the console's text: it takes one character (U+FFFC) and fills the width of the text,
+// keeping its proportions, larger or smaller than its own size.
+class ImageAttachment {
 public:
-    explicit ImageAttachment(QTextEdit* view);
+    explicit ImageAttachment(QImage image) : m_image(std::move(image)) {}
 
     // The bounds rule: `own` is the image's own rectangle in points. With a text of the given width,
     // the result keeps own's origin, takes that width and scales the height alike; without one
     // (or for an empty image) it is `own`.
     static QRectF attachmentBounds(const QRectF& own, std::optional<qreal> textWidth);
 
-    // The width of the text in the view: its viewport less the document's margins; none while the
-    // view has no width yet.
-    std::optional<qreal> textWidth() const;
-
-    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
-                    const QTextFormat& format) override;
+    const QImage& image() const { return m_image; }
+    // The size it is shown at in a text of the given width (none while the text has no width).
+    QSizeF shownSize(std::optional<qreal> textWidth) const;
+    void draw(QPainter& painter, const QRectF& rect) const;
 
 private:
-    QTextEdit* m_view;
+    QImage m_image;
 };

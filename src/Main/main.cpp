@@ -3,7 +3,7 @@
 #include "Main/Startup.h"
 #include "Platform/UI/Application.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -13,8 +13,8 @@ int main(int argc, char** argv)
     installScreenRouting();
     tidewell::startInterpreter(argc, argv);
 
-    // The web views share one graphics context; Chromium's sandbox cannot start as root.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Chromium's sandbox cannot start as root. The web engine sets itself up when the first web view
+    // is made (kit::WebEngineLibrary).
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppDelegate::registerClass();

@@ -1,6 +1,7 @@
 #pragma once
 // The sample tutorial service of tools/tutorial, started for one test and pointed at through the
 // environment variable the app reads; and a port where nothing listens.
+#include "BuiltBundle.h"
 #include "LocalTestServer.h"
 #include "Book/TutorialService.h"
 #include "TestFiles.h"

@@ -7,6 +7,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Window.h"
 #include "Python/PyInterface.h"
+#include "QStringPrinting.h"
 #include "Set/PyNavThemeView.h"
 #include "TestFiles.h"
 #include "TestWait.h"
@@ -18,14 +19,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    QString shown = text;
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    *out << '"' << shown.toStdString() << '"';
-}
 
 using testfiles::readFile;
 using testfiles::writeFile;

@@ -173,6 +173,24 @@ TEST(CodeScreenSaving, AFileChangedOnDiskIsNotOverwrittenAndTheUserChooses)
     EXPECT_EQ(readFile(path), "print('theirs 3')\n");
 }
 
+TEST(CodeScreenSaving, TakingTheirsWhenTheirsIsNotTextKeepsMineAndSaysSo)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("binary.py", "print('old')\n");
+    const QString path = screen->docpath();
+    typeAtEnd(screen, "# mine");
+    const QByteArray theirs("print('\xff\xfe')\n");
+    writeFile(path, theirs);
+    ASSERT_TRUE(eventually([&] { return alertOver(screen) != nullptr; }, 3000));
+    answer(alertOver(screen), text("code_take_theirs", "采用磁盘上的"));
+    kit::AlertController* notice = nullptr;
+    ASSERT_TRUE(eventually([&] { return (notice = alertOver(screen)) != nullptr; }));
+    EXPECT_EQ(notice->message(), "open file fail!");
+    answer(notice, text("code_ok", "确定"));
+    EXPECT_EQ(innerOf(screen)->text(), "print('old')\n# mine") << "the user's text stays";
+    EXPECT_EQ(readFile(path), theirs);
+}
+
 TEST(CodeScreenSaving, ADeletedFileComesBackOnlyWithTheUsersEdits)
 {
     ScreenWindow shown;
@@ -225,7 +243,9 @@ TEST(CodeScreenSaving, AtQuitAFileChangedElsewhereKeepsItsTextAndTheUsersGoesBes
     typeAtEnd(screen, "b = 2");
     writeFile(screen->docpath(), "theirs = 1\n");
     shown->window.close();
+    CodeUtils::shard().saveAll(); // then the app quits, and saves again
     EXPECT_EQ(readFile(screen->docpath()), "theirs = 1\n");
     EXPECT_EQ(readFile(shown->path("both (mine).py")), "a = 1\nb = 2");
+    EXPECT_FALSE(QFileInfo::exists(shown->path("both (mine 2).py"))) << "the same text is put beside once";
     EXPECT_EQ(alertOver(screen), nullptr) << "nothing is asked at quit";
 }

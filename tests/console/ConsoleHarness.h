@@ -4,18 +4,10 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "QStringPrinting.h"
 #include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable texts in test failures, line breaks and carriage returns spelled out.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    QString shown = text;
-    shown.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    *out << '"' << shown.toStdString() << '"';
-}
 
 // Every test takes images and localised texts from the built bundle.
 struct BuiltBundle : ::testing::Environment {

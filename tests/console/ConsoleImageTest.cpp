@@ -1,11 +1,8 @@
 #include "ConsoleHarness.h"
 #include "Extensions/ImageAttachment.h"
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,15 +16,10 @@ QString writeImage(const QTemporaryDir& folder, const QString& name, QSize pixel
     return path;
 }
 
-// The size the image at `position` takes in its laid-out line (an image is alone on its line), once
-// the output is shown.
+// The size the image at `position` is shown at.
 QSizeF shownImageSize(ConsoleTextView* text, qsizetype position = 0)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !text->isShowingOutput(); }, 5000));
-    const QTextBlock block = text->document()->findBlock(int(position));
-    text->document()->documentLayout()->blockBoundingRect(block); // lays the block out
-    const QTextLine line = block.layout()->lineForTextPosition(int(position - block.position()));
-    return {line.naturalTextWidth(), line.ascent()};
+    return text->characterRect(position).size();
 }
 
 TEST(ConsoleImage, ImageFillsTheWidthOfTheConsoleKeepingItsProportions)

@@ -1,13 +1,8 @@
 #include "ConsoleHarness.h"
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -39,10 +34,9 @@ struct Shape {
 
 class LongOutput : public ::testing::TestWithParam<Shape> {};
 
-// The window keeps turning while a long output is shown: an event posted once the whole output has
-// been handed over is handled before the console has shown it all. Every block of the text stays
-// short, so no single layout takes long, and the text reads and copies exactly as it was printed.
-TEST_P(LongOutput, ShowsInSlicesAndReadsAndCopiesExactly)
+// Output of any shape shows at once: it is measured, not laid out, so the window never waits for it.
+// Showing its end lays out only what is in view, and the text reads and copies exactly as it was printed.
+TEST_P(LongOutput, ShowsAtOnceAndReadsAndCopiesExactly)
 {
     const Shape& shape = GetParam();
     ShownConsole shown({500, 300});
@@ -51,21 +45,17 @@ TEST_P(LongOutput, ShowsInSlicesAndReadsAndCopiesExactly)
     const QString expected = "before\n" + shape.output;
     EXPECT_TRUE(shown.text()->text() == expected) << shape.name;
 
-    bool handled = false;
-    bool stillShowing = false;
-    QTimer::singleShot(0, [&] {
-        handled = true;
-        stillShowing = shown.text()->isShowingOutput();
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 120000)) << shape.name;
-    EXPECT_TRUE(handled);
-    EXPECT_TRUE(stillShowing) << shape.name << ": the posted event waited for the whole output";
+    const qsizetype laidOut = shown.text()->layoutsMade();
+    shown.text()->scrollToBottom();
+    shown.text()->viewport()->grab();
+    // A layout for each line in view at most (a long line has one for each stretch of rows in view).
+    const int rowsShown = int(shown.text()->viewport()->height() / shown.text()->lineStep()) + 2;
+    EXPECT_LE(shown.text()->layoutsMade() - laidOut, rowsShown) << shape.name;
+    const QRectF last = shown.text()->characterRect(expected.size() - 2);
+    EXPECT_GE(last.top(), 0) << shape.name;
+    EXPECT_LE(last.bottom(), shown.text()->viewport()->height()) << shape.name;
 
     EXPECT_EQ(shown.text()->text().size(), expected.size()) << shape.name;
-    EXPECT_TRUE(shown.text()->text() == expected) << shape.name;
-    for (QTextBlock block = shown.text()->document()->begin(); block.isValid(); block = block.next())
-        ASSERT_LE(block.length(), 2 * ConsoleStoredForm::pieceLength) << shape.name;
-
     shown.text()->setFocus();
     QTest::keyClick(shown.text(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(shown.text(), Qt::Key_C, Qt::ControlModifier);
@@ -80,70 +70,76 @@ INSTANTIATE_TEST_SUITE_P(Console, LongOutput,
                                                  QString::fromUtf8("😀é").repeated(100000) + u'\n'}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::to_string(info.index); });
 
-// A fast script's output arrives a line per bridge call. Each change of the text is laid out anew, so
-// the lines of one turn go in as one change (and a long output in a few changes of some thousand
-// characters each), not as a change per line.
-TEST(ConsoleLongOutput, OutputArrivingALineAtATimeIsLaidOutInFewChanges)
+// A fast script's output arrives a line per bridge call; none of it is laid out but what shows.
+TEST(ConsoleLongOutput, OutputArrivingALineAtATimeLaysOutOnlyWhatShows)
 {
     ShownConsole shown;
-    int changes = 0;
-    QObject::connect(shown.text()->document(), &QTextDocument::contentsChange, [&] { ++changes; });
+    const qsizetype laidOut = shown.text()->layoutsMade();
     QString expected;
     for (int i = 0; i < 3000; ++i) {
         const QString line = QString::number(i) + u'\n';
         shown.console->outInfo(line, plain);
         expected += line;
+        if (i % 500 == 0)
+            QCoreApplication::processEvents();
     }
-    EXPECT_LE(changes, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
-    EXPECT_LE(changes, 1 + expected.size() / 4096 + 1);
+    shown.text()->viewport()->grab();
+    const int rowsShown = int(shown.text()->viewport()->height() / shown.text()->lineStep()) + 2;
+    EXPECT_LE(shown.text()->layoutsMade() - laidOut, 2 * rowsShown);
     EXPECT_TRUE(shown.text()->text() == expected);
 }
 
-// The pieces a long line is kept in are whole rows, so the line reads on from one piece to the next
-// with no short row that would look like a line break.
-TEST(ConsoleLongOutput, ALongLineShowsNoShortRowBetweenItsPieces)
+// Every row of a long line is whole: the line reads on from one row to the next with no short row
+// that would look like a line break, also after the width changes.
+void expectWholeRows(ConsoleTextView* text, qsizetype start, qsizetype length)
+{
+    const qreal firstRow = text->characterRect(start).top();
+    qsizetype columns = 1;
+    while (columns < length && text->characterRect(start + columns).top() == firstRow)
+        ++columns;
+    ASSERT_LT(columns, length);
+    EXPECT_EQ(columns, qsizetype(text->viewport()->width() / text->characterRect(start).width()));
+    for (qsizetype at = start + columns; at < start + length; at += columns) {
+        const QRectF rowStart = text->characterRect(at);
+        ASSERT_EQ(rowStart.left(), 0) << "row " << (at - start) / columns;
+        ASSERT_GT(rowStart.top(), text->characterRect(at - 1).top()) << "row " << (at - start) / columns;
+        ASSERT_EQ(text->characterRect(at - 1).top(), text->characterRect(at - columns).top())
+            << "row " << (at - start) / columns;
+    }
+}
+
+TEST(ConsoleLongOutput, ALongLineShowsWholeRowsAtAnyWidth)
 {
     ShownConsole shown({500, 300});
     shown.console->outInfo("before\n", plain);
     deliver(shown.console, QString(300000, u'z') + u'\n');
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
-    QAbstractTextDocumentLayout* layout = shown.text()->document()->documentLayout();
-    const QTextBlock first = shown.text()->document()->begin().next();
-    layout->blockBoundingRect(first);
-    ASSERT_GT(first.layout()->lineCount(), 1);
-    const int columns = first.layout()->lineAt(0).textLength();
-    int rows = 0;
-    for (QTextBlock block = first; block.next().isValid(); block = block.next()) {
-        layout->blockBoundingRect(block);
-        for (int i = 0; i < block.layout()->lineCount(); ++i, ++rows)
-            ASSERT_EQ(block.layout()->lineAt(i).textLength(), columns) << "row " << rows;
-    }
+    expectWholeRows(shown.text(), 7, 300000);
+
+    shown.window.resize(730, 300);
+    shown.console->layoutIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.text()->viewport()->width() > 600; }, 5000));
+    expectWholeRows(shown.text(), 7, 300000);
 }
 
-TEST(ConsoleLongOutput, ARewriteWhileOutputIsStillShowingReplacesItsTail)
+TEST(ConsoleLongOutput, ARewriteOfALongTailReplacesIt)
 {
     ShownConsole shown;
     shown.console->outInfo("X", plain);
     shown.console->outInfo("\r" + QString(300000, u'a'), plain);
-    ASSERT_TRUE(shown.text()->isShowingOutput());
     shown.console->outInfo("\rdone\n", plain);
     EXPECT_EQ(shown.text()->text(), "Xdone\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
-    EXPECT_EQ(shown.text()->text(), "Xdone\n");
+    shown.text()->scrollToBottom();
+    EXPECT_EQ(shown.text()->verticalScrollBar()->maximum(), 0);
 }
 
-TEST(ConsoleLongOutput, ASnapshotTakenWhileOutputIsStillShowingKeepsAllBeforeIt)
+TEST(ConsoleLongOutput, ASnapshotTakenAfterLongOutputKeepsAllBeforeIt)
 {
     ShownConsole shown;
     const QString printed = lines(20000, 30) + QString(100000, u'y');
     shown.console->outInfo(printed, plain);
     shown.console->outInfo("\r1", plain);
     shown.console->outInfo("\r22\n", plain);
-    ASSERT_TRUE(shown.text()->isShowingOutput());
     shown.console->outInfo("\r3", plain);
-    EXPECT_TRUE(shown.text()->text() == printed + "3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
     EXPECT_TRUE(shown.text()->text() == printed + "3");
     EXPECT_EQ(shown.text()->length(), shown.console->snapshotLength().value_or(0) + 1);
 }
@@ -151,7 +147,7 @@ TEST(ConsoleLongOutput, ASnapshotTakenWhileOutputIsStillShowingKeepsAllBeforeIt)
 // The first line shown at the top of the console.
 int topLine(ConsoleTextView* text)
 {
-    const int position = text->cursorForPosition(QPoint(1, 1)).position();
+    const qsizetype position = text->positionAt(QPoint(1, 1));
     return int(text->text().left(position).count(u'\n'));
 }
 
@@ -227,16 +223,15 @@ TEST(ConsoleScrolling, OutputLeavesTheViewWhereItIsAndTheRunsEndShowsTheLastLine
     QScrollBar* bar = shown.text()->verticalScrollBar();
     shown.console->outInfo(lines(300, 10), plain);
     deliver(shown.console, lines(20000, 40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    QTest::qWait(10);
     EXPECT_EQ(bar->value(), 0);
 
     deliver(shown.console, lines(20000, 40) + "the last line\n");
-    shown.text()->scrollToBottom(); // the run ends while its output is still being shown
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.text()->isShowingOutput(); }, 60000));
+    shown.text()->scrollToBottom(); // the run ends
     QTest::qWait(10);
     EXPECT_EQ(bar->value(), bar->maximum());
     const int bottomLine = int(shown.text()->text().count(u'\n')) - 1;
-    const int position = shown.text()->cursorForPosition(QPoint(1, shown.text()->viewport()->height() - 25)).position();
+    const qsizetype position = shown.text()->positionAt(QPoint(1, shown.text()->viewport()->height() - 25));
     EXPECT_GE(int(shown.text()->text().left(position).count(u'\n')), bottomLine - 1);
 }
 

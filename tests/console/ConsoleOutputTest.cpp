@@ -2,7 +2,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include <QApplication>
 #include <QClipboard>
-#include <QTextBlock>
 #include <gtest/gtest.h>
 #include <variant>
 
@@ -167,7 +166,7 @@ TEST(ConsoleOutput, TwoHundredThousandLinesInChunksArriveWholeAndInOrder)
     EXPECT_TRUE(shown == expected);
     EXPECT_EQ(shown.count(u'\n'), 200000);
     // Stored in paragraphs of many lines, so the document stays fast.
-    EXPECT_LE(console.textView()->document()->blockCount(), 200000 / ConsoleStoredForm::linesPerBlock + 2);
+    EXPECT_LE(console.textView()->storedBlockCount(), 200000 / ConsoleStoredForm::linesPerBlock + 2);
 }
 
 TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
@@ -181,7 +180,7 @@ TEST(ConsoleOutput, OneLineOutputsAndRewritesAcrossManyLinesKeepTheirPlace)
         expected += QStringLiteral("%1\n").arg(i);
     }
     ASSERT_EQ(console.textView()->text(), expected);
-    EXPECT_LE(console.textView()->document()->blockCount(), 1000 / ConsoleStoredForm::linesPerBlock + 2);
+    EXPECT_LE(console.textView()->storedBlockCount(), 1000 / ConsoleStoredForm::linesPerBlock + 2);
 
     // A progress line whose rewrites span more lines than a paragraph holds.
     QString progress;
@@ -214,21 +213,21 @@ TEST(ConsoleOutput, BlockCaretShowsOnlyAtTheEndOrBesideASelection)
     ConsoleTextView* text = shown.text();
     shown.console->outInfo("hello\nworld", plain);
     // Output moves a caret that stands at the end along with it.
-    EXPECT_EQ(text->textCursor().position(), text->length());
-    EXPECT_EQ(text->cursorWidth(), ConsoleTextView::blockCaretWidth);
+    EXPECT_EQ(text->caretPosition(), text->length());
+    EXPECT_EQ(text->caretWidth(text->caretPosition()), ConsoleTextView::blockCaretWidth);
     EXPECT_EQ(text->caretRect(text->length()).width(), 10);
     EXPECT_GT(text->caretRect(text->length()).height(), 0);
 
     text->setSelectedRange({2, 0});
-    EXPECT_EQ(text->cursorWidth(), 0);
+    EXPECT_EQ(text->caretWidth(text->caretPosition()), 0);
     EXPECT_EQ(text->caretRect(2), QRect());
 
     text->setSelectedRange({2, 3});
-    EXPECT_EQ(text->cursorWidth(), 1);
+    EXPECT_EQ(text->caretWidth(text->caretPosition()), 1);
     EXPECT_EQ(text->caretRect(5).width(), 1);
 
     text->setSelectedRange({text->length(), 0});
-    EXPECT_EQ(text->cursorWidth(), 10);
+    EXPECT_EQ(text->caretWidth(text->caretPosition()), 10);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "ConsoleHarness.h"
 #include "Doc/PyCodeView.h"
-#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Localization.h"
 #include "Set/PyNavThemeView.h"
 #include "Util/CodeUtils.h"
@@ -8,6 +7,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Util/ThemeUtil.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,7 +89,8 @@ bool appeared(kit::ViewController* controller)
 
 TEST(ConsoleScreen, PaneButtonsHideThePaneAndOpenAFullScreenCopyThatKeepsItsPlace)
 {
-    const QString path = kit::FileManager::documentsPath() + "/console_buttons.py";
+    QTemporaryDir folder; // a new screen each time: the registry keeps its screens for the process
+    const QString path = folder.filePath("console_buttons.py");
     kit::Window window;
     window.resize(600, 800);
     auto* root = new kit::ViewController;

@@ -7,7 +7,6 @@
 #include "Doc/NoPreviewPage.h"
 #include "Doc/PyWebView.h"
 #include "Platform/UI/OpenURL.h"
-#include "Platform/Web/WebPage.h"
 #include "Util/FileDocUtils.h"
 
 #include <QImage>

@@ -1,4 +1,5 @@
 // Listing a fixture folder made here: what is left out, the order, and every field of a record.
+#include "QStringPrinting.h"
 #include "Util/FileDocUtils.h"
 #include <QDateTime>
 #include <QDir>
@@ -10,9 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Readable failure messages.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
 TEST(IncompleteBundle, StartUpGoesOnWithoutTheInteractiveLoop)
 {
+    static bool startedBefore = false;
+    if (std::exchange(startedBefore, true))
+        GTEST_SKIP() << "the interpreter starts once per process: a repeat has nothing to start";
     QTemporaryDir bundle;
     QDir().mkpath(bundle.filePath("lib"));
     const QString stdlib = QFile::symLinkTarget(TIDEWELL_BUNDLE_DIR "/python37");

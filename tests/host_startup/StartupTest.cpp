@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,9 @@ using testfiles::writeFile;
 
 TEST(Startup, TheInterpreterThreadRunsTheTemplateWithTheLoopsPath)
 {
+    static bool startedBefore = false;
+    if (std::exchange(startedBefore, true))
+        GTEST_SKIP() << "the interpreter starts once per process: a repeat has nothing to start";
     QTemporaryDir root;
     // Blanks and a non-ASCII letter in the bundle path, and no "site-packages2".
     const QString bundle = root.path() + QString::fromUtf8("/b\xc3\xbcndle app");

@@ -71,10 +71,15 @@ TEST(Road, LaunchOpenHelloWordRunReadItsOutputThenTypeAndComplete)
 {
     freshHome();
     // Start-up as main() does it: the interpreter with its loop, the screens' routing, then the UI.
-    installScreenRouting();
-    static QByteArray executable = QFile::encodeName(QStringLiteral(TIDEWELL_BUNDLE_DIR "/Tidewell"));
-    static char* arguments[] = {executable.data(), nullptr};
-    tidewell::startInterpreter(1, arguments);
+    // The interpreter starts once per process; a repeat of this test launches the UI again.
+    static const bool started = [] {
+        installScreenRouting();
+        static QByteArray executable = QFile::encodeName(QStringLiteral(TIDEWELL_BUNDLE_DIR "/Tidewell"));
+        static char* arguments[] = {executable.data(), nullptr};
+        tidewell::startInterpreter(1, arguments);
+        return true;
+    }();
+    (void)started;
 
     bool ran = false;
     launch([&](kit::Application& app) {

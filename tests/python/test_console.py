@@ -288,3 +288,37 @@ def test_stop_during_heavy_output_loses_no_line_before_it(bridge_calls, tmp_path
     complete_lines = lines[:-1]  # the last one may have been cut by the stop
     assert complete_lines == [str(i) for i in range(len(complete_lines))]
     assert statuses(calls) == [True, False]
+
+
+@pytest.mark.parametrize("body", [
+    "import sys\nprint('a')\nsys.stdout.close()\nprint('b')\n",
+    "import sys\nprint('a')\nsys.stdout.detach()\nprint('b')\n",
+])
+def test_a_script_that_closes_its_standard_output_still_ends(bridge_calls, tmp_path, body):
+    calls = run(bridge_calls, script(tmp_path, body))
+    assert texts(calls, SCREEN) == "a\n"
+    assert "ValueError" in texts(calls, SCREEN, ("print_error:hash:",))
+    assert statuses(calls) == [True, False]
+    bridge_calls.reset()  # the next run has a standard output of its own again
+    calls = run(bridge_calls, script(tmp_path, "print('again')\n", "again.py"))
+    assert texts(calls, SCREEN) == "again\n"
+
+
+def test_os_exit_ends_the_script_and_not_the_app(bridge_calls, tmp_path):
+    path = script(tmp_path, """
+        import os, sys
+        print("before", flush=True)
+        pid = os.fork()
+        if pid == 0:
+            os._exit(7)  # a child made by fork still exits at once
+        print("child ended with", os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))
+        os._exit(3)
+        print("after")
+    """)
+    calls = run(bridge_calls, path)
+    assert texts(calls, SCREEN) == "before\nchild ended with 7\n"
+    assert texts(calls, SCREEN, ("print_error:hash:",)) == ""
+    assert statuses(calls) == [True, False]
+    bridge_calls.reset()  # still here: a second run works
+    calls = run(bridge_calls, script(tmp_path, "print('again')\n", "again.py"))
+    assert texts(calls, SCREEN) == "again\n"

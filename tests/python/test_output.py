@@ -118,3 +118,16 @@ def test_stderr_rejects_bytes_like_a_text_stream():
     with pytest.raises(TypeError):
         sink.stderr.write(b"x")
     sink.close()
+
+
+def test_a_character_whose_bytes_are_written_apart_arrives_whole():
+    recorder = Recorder()
+    sink = OutputSink(recorder)
+    data = "€uro ünïcödé 中文 😀".encode()
+    for i in range(len(data)):
+        sink.stdout.buffer.write(data[i:i + 1])
+        sink.stdout.buffer.flush()
+        sink.drain()  # each byte in a bridge call of its own, as with a slow writer
+    sink.stdout.buffer.write(b"cut \xe2\x82")  # left unfinished at the end
+    sink.close()
+    assert "".join(v for s, v in recorder.calls) == "€uro ünïcödé 中文 😀cut \ufffd"

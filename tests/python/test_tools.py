@@ -176,3 +176,16 @@ def test_unknown_command_is_an_error_then_stopped(bridge_calls, tmp_path):
     calls = tool(bridge_calls, "lint", str(tmp_path / "a.py"))
     assert "lint" in texts(calls, SCREEN, ("print_error:hash:",))
     assert [s for s, a in calls] == ["print_error:hash:", "setScriptStatus:status:"]
+
+
+@pytest.mark.parametrize("word, source", [("black", "x=1\n"), ("2to3", "print 'a'\n")])
+def test_a_tool_leaves_a_read_only_file_alone(bridge_calls, tmp_path, word, source):
+    path = tmp_path / "locked.py"
+    path.write_text(source)
+    path.chmod(0o444)
+    calls = tool(bridge_calls, word, str(path))
+    assert path.read_text() == source
+    assert oct(path.stat().st_mode & 0o777) == oct(0o444)
+    assert "read-only" in texts(calls, SCREEN, ("print_error:hash:",))
+    assert [s for s, a in calls] == ["print_error:hash:", "setScriptStatus:status:"]
+    assert os.listdir(tmp_path) == ["locked.py"]

@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QToolButton>
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
@@ -8,20 +10,29 @@
 #include "Set/PyThemeView.h"
 #include "SettingsHarness.h"
 #include "Themes/ThemeFont.h"
+#include <utility>
 
 using namespace settingstest;
 
 TEST(BadStoredValues, ShowTheFallbacksAndAreNotRewritten)
 {
-    // Written before anything of the app has read the defaults.
-    const QString path = kit::FileManager::appHomePath() + "/UserDefaults.json";
-    QDir().mkpath(kit::FileManager::appHomePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"theme": 42, "indentation": "abc", "fontSize": 500, "fontSize2": "big",
-                   "fontName": 7, "shouldShowLine": "yes"})");
-    file.close();
-    ASSERT_EQ(kit::UserDefaults::standard().filePath(), path);
+    const QJsonObject bad{{"theme", 42}, {"indentation", "abc"}, {"fontSize", 500}, {"fontSize2", "big"},
+                          {"fontName", 7}, {"shouldShowLine", "yes"}};
+    // Written before anything of the app has read the defaults. The store reads its file once per
+    // process, so a repeat of this test puts the same values back through the store.
+    static bool fileRead = false;
+    if (!std::exchange(fileRead, true)) {
+        const QString path = kit::FileManager::appHomePath() + "/UserDefaults.json";
+        QDir().mkpath(kit::FileManager::appHomePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(bad).toJson());
+        file.close();
+        ASSERT_EQ(kit::UserDefaults::standard().filePath(), path);
+    } else {
+        for (auto value = bad.begin(); value != bad.end(); ++value)
+            kit::UserDefaults::standard().setValue(value->toVariant(), value.key());
+    }
     const QByteArray before = defaultsFileBytes();
 
     SettingsTab tab;

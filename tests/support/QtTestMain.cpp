@@ -7,13 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    // Chromium refuses to start its sandbox as root; only then is it turned off.
+    // Chromium refuses to start its sandbox as root; only then is it turned off. The web engine sets
+    // itself up as in the app: when linked in, while the application is made; else at the first web view.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("TIDEWELL_HOME"))
         qputenv("TIDEWELL_HOME", home.path().toUtf8());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the web view tests: wait for a load, run JavaScript in the page and wait for its answer.
-#include "Platform/Web/LocalFileScheme.h"
-#include "Platform/Web/WebPage.h"
+#include "Platform/WebEngine/LocalFileScheme.h"
+#include "Platform/WebEngine/WebPage.h"
 #include "Platform/Web/WebView.h"
 #include "TestFiles.h"
 
@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
+#include <QWebEnginePage>
 #include <functional>
 #include <gtest/gtest.h>
 

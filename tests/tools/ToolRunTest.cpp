@@ -77,3 +77,32 @@ TEST(ToolRun, AFormatThatFailsOpensTheConsoleWithItsError)
     EXPECT_TRUE(console.contains(QStringLiteral("Cannot parse"))) << console.toStdString();
     EXPECT_EQ(readFile(screen->docpath()), source);
 }
+
+TEST(ToolRun, AFormatOfAFileThatCannotBeSavedLeavesTheFileAndKeepsTheEdit)
+{
+    ensureInterpreter();
+    ToolsWindow shown;
+    const QByteArray source = "x=1\n";
+    PyCodeView* screen = shown.create(shown.path("locked.py"), source);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(screen->docpath(), readOnly));
+    const QString edit = QStringLiteral("x=1\ny=[1,2]\n");
+    screen->editorView()->textView()->setText(edit); // typed; the disk will refuse it
+    testing::internal::CaptureStdout();
+    PyNavView* container = shown.tapTools(screen);
+    ASSERT_NE(container, nullptr);
+    tapRow(qobject_cast<PyToolView*>(container->topViewController())->tableView(), 2);
+    ASSERT_TRUE(shown.waitNoPopover(screen));
+    // The user learns why nothing is formatted.
+    kit::AlertController* alert = nullptr;
+    ASSERT_TRUE(eventually([&] { return (alert = qobject_cast<kit::AlertController*>(topPresented(screen))) != nullptr; }));
+    EXPECT_TRUE(alert->message().startsWith(kit::localizedString("code_save_fail", "文件保存失败："))) << alert->message().toStdString();
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+    QTest::qWait(1500); // a tool that ran would have rewritten and reloaded by now
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(screen->isClientRun()) << "Run and the tools stay usable";
+    EXPECT_EQ(readFile(screen->docpath()), source);
+    EXPECT_EQ(QFile::permissions(screen->docpath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), readOnly);
+    EXPECT_EQ(screen->editorView()->textView()->text(), edit) << "the edit stays on screen";
+    QFile::setPermissions(screen->docpath(), readOnly | QFileDevice::WriteOwner);
+}

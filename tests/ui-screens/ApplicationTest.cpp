@@ -47,6 +47,7 @@ public:
 // with the storyboard's screens in the window, which shows once the delegate is done.
 TEST(ApplicationRun, StartsIntoTheRootTabBar)
 {
+    seen = {};
     Bundle::setMainBundlePath(TIDEWELL_BUNDLE_DIR);
     Application::registerDelegateClass("LaunchRecorder", [] { return new LaunchRecorder; });
     char name[] = "ui-screens-test";

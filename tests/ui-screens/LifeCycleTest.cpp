@@ -1,4 +1,6 @@
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "Platform/Foundation/Bundle.h"
@@ -169,6 +171,37 @@ TEST(LifeCycle, TitleViewAndItemViewsLiveOnWhenTheContainerGoes)
     ASSERT_EVENTUALLY(title->isVisible());
     EXPECT_EQ(title->parentWidget(), second->navigationBar());
     EXPECT_EQ(custom->parentWidget(), second->navigationBar());
+}
+
+TEST(LifeCycle, ReplacedTitleViewIsDeleted)
+{
+    // The title button's own tap puts a new title view in its place, as a progress label does.
+    Shown s;
+    auto* screen = new ViewController;
+    auto* nav = new NavigationController(screen);
+    s.window.setRootViewController(nav);
+    s.show();
+    auto* button = new QPushButton("Title ▾");
+    QPointer<QWidget> first = button;
+    QPointer<QWidget> second = new QLabel("Unpacking 10%");
+    QObject::connect(button, &QPushButton::clicked, screen,
+                     [&] { screen->navigationItem()->setTitleView(second); });
+    screen->navigationItem()->setTitleView(button);
+    ASSERT_EVENTUALLY(first && first->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(screen->navigationItem()->titleView(), second.data());
+    ASSERT_EVENTUALLY(first.isNull());
+    ASSERT_EVENTUALLY(second && second->isVisible());
+    EXPECT_EQ(second->parentWidget(), nav->navigationBar());
+
+    // Setting the same view again keeps it; taking the title view away deletes it too.
+    screen->navigationItem()->setTitleView(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(second.isNull());
+    screen->navigationItem()->setTitleView(nullptr);
+    ASSERT_EVENTUALLY(second.isNull());
+    EXPECT_EQ(nav->navigationBar()->titleText(), screen->title());
 }
 
 TEST(LifeCycle, ScreenShownAgainFromTheDismissalCompletionKeepsItsView)

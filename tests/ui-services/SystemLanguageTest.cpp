@@ -74,6 +74,7 @@ TEST(SystemLanguage, QtsOwnTextsSpeakTheDesktopsLanguage)
     Application::registerDelegateClass("MenuReader", [] { return new MenuReader; });
     char name[] = "language-test";
     char* argv[] = {name, nullptr};
+    menuTexts.clear();
     ASSERT_EQ(Application::main(1, argv, "MenuReader"), 0);
     if (QString(EXPECTED_LANGUAGE) == "zh-Hans")
         EXPECT_EQ(menuTexts, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));

@@ -1,4 +1,5 @@
 // The whole-resource read against a local HTTP server and local files.
+#include "BuiltBundle.h"
 #include "LocalTestServer.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/URLReading.h"

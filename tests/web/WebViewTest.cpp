@@ -1,4 +1,5 @@
 // The web view: local previews limited to their folder, PDF previews, remote pages and their titles.
+#include "BuiltBundle.h"
 #include "LocalTestServer.h"
 #include "WebTestSupport.h"
 

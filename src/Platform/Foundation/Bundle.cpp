@@ -63,6 +63,11 @@ QString Bundle::privateFrameworksPath() const
     return m_path + QStringLiteral("/Frameworks");
 }
 
+QString Bundle::builtInPlugInsPath() const
+{
+    return m_path + QStringLiteral("/PlugIns");
+}
+
 std::optional<QString> Bundle::pathForResource(const QString& name, const QString& type) const
 {
     if (name.isEmpty())

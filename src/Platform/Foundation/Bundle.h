@@ -18,6 +18,7 @@ public:
     QString bundlePath() const;
     QString resourcePath() const;          // the same folder as bundlePath
     QString privateFrameworksPath() const; // <bundle>/Frameworks
+    QString builtInPlugInsPath() const;    // <bundle>/PlugIns (see PlugIns.h)
 
     // "<bundle>/name.type" (or "<bundle>/name" without a type) when it exists.
     std::optional<QString> pathForResource(const QString& name, const QString& type = {}) const;

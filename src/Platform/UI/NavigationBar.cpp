@@ -100,6 +100,7 @@ void NavigationBar::rebuild()
             m_borrowed.append(item->customView());
     }
 
+    m_borrowed.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); }); // deleted by their items
     m_titleView = m_item ? m_item->titleView() : nullptr;
     if (m_titleView) {
         if (!m_borrowed.contains(m_titleView)) {

@@ -34,7 +34,12 @@ void NavigationItem::setTitle(const QString& title)
 
 void NavigationItem::setTitleView(QWidget* view)
 {
-    // The item keeps the view; a bar parents it only while it shows this item.
+    // The item keeps the view; a bar parents it only while it shows this item. The view it replaces
+    // goes later, not at once: it may be the button whose tap is replacing it.
+    if (view == m_titleView)
+        return;
+    if (m_titleView)
+        m_titleView->deleteLater();
     m_titleView = view;
     emit changed();
 }

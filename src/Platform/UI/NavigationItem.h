@@ -23,6 +23,7 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString& title);
     QWidget* titleView() const { return m_titleView; }
+    // Takes `view` (none for the title text) and deletes the view it replaces.
     void setTitleView(QWidget* view);
 
     QList<BarButtonItem*> leftBarButtonItems() const { return m_left; }

@@ -2,12 +2,10 @@
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Web/MarkdownRenderer.h"
-#include "Platform/Web/WebPage.h"
 #include "Platform/Web/WebView.h"
 
 #include <QFile>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 
 namespace kit {
 namespace {
@@ -49,7 +47,7 @@ MarkdownView::MarkdownView(QWidget* parent) : QWidget(parent), m_webView(new Web
 
     // The page's address is a local file's, yet its images may come from the network. The page holds no
     // scripts (raw HTML is left out of the text), so letting it reach remote addresses is safe.
-    m_webView->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    m_webView->setLocalContentCanAccessRemoteUrls(true);
     m_webView->setLinkPolicy([this](const QUrl& url) { return m_linkTapHandler ? m_linkTapHandler(url) : true; });
     connect(m_webView, &WebView::loadFinished, this, [this](bool ok) {
         if (!ok || !m_completion)

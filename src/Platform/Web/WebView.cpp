@@ -1,149 +1,97 @@
 #include "Platform/Web/WebView.h"
 
-#include "Platform/Web/LocalFileScheme.h"
-#include "Platform/Web/WebPage.h"
+#include "Platform/Web/WebContent.h"
+#include "Platform/Web/WebEngineLibrary.h"
 
-#include <QFileInfo>
-#include <QPdfDocument>
-#include <QPdfView>
-#include <QStackedLayout>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QVBoxLayout>
 
 namespace kit {
 
-WebView::WebView(QWidget* parent)
-    : QWidget(parent)
-    , m_profile(new QWebEngineProfile(this)) // no storage name: off the record, nothing kept on disk
-    , m_localFiles(new LocalFileSchemeHandler(m_profile))
-    , m_page(new WebPage(m_profile, this))
-    , m_view(new QWebEngineView(this))
-    , m_stack(new QStackedLayout(this))
+WebView::WebView(QWidget* parent) : QWidget(parent), m_content(WebEngineLibrary::makeContent(this))
 {
-    m_profile->installUrlSchemeHandler(LocalFileScheme::name(), m_localFiles);
-    // A local preview reads its folder through the scheme handler and nothing through file:.
-    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    m_view->setPage(m_page);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_view);
-
-    m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, m_page, [this] { m_page->triggerAction(QWebEnginePage::Stop); });
-    connect(m_profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest* download) {
-        download->cancel();
-        if (!m_localAddress.isEmpty() && download->url() == m_localAddress)
-            emit fileCannotBeShown(m_localAddress.path(QUrl::FullyDecoded));
-    });
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit titleChanged(title()); });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_timeout.stop();
-        if (!isShowingPdf())
-            emit loadFinished(ok);
+    if (!m_content)
+        return;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+    m_content->setHandlers({
+        [this](const QString& title) { emit titleChanged(title); },
+        [this](bool ok) { emit loadFinished(ok); },
+        [this](const QString& path) { emit fileCannotBeShown(path); },
     });
 }
 
 WebView::~WebView()
 {
-    // A page must go before its profile, and the view before its page.
-    delete m_view;
-    delete m_page;
+    // The content goes first: it must not call back into a view being destroyed.
+    delete m_content;
 }
 
 void WebView::loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFolderUrl)
 {
-    m_timeout.stop();
-    m_localFiles->setReadAccessFolder(readAccessFolderUrl.isLocalFile() ? readAccessFolderUrl.toLocalFile() : QString());
-    const QUrl address = LocalFileScheme::urlForFile(QFileInfo(fileUrl.toLocalFile()).absoluteFilePath());
-    m_localAddress = address;
-    if (!fileUrl.isLocalFile()) {
-        finishLater(false);
-        return;
-    }
-    if (QFileInfo(fileUrl.toLocalFile()).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-        if (const std::optional<QString> path = m_localFiles->fileForUrl(address))
-            showPdf(*path);
-        else
-            finishLater(false);
-        return;
-    }
-    showPage();
-    m_page->load(address);
+    if (m_content)
+        m_content->loadFileURL(fileUrl, readAccessFolderUrl);
+    else
+        failLater();
 }
 
 void WebView::load(const QUrl& url, std::chrono::seconds timeout)
 {
-    m_localAddress.clear();
-    showPage();
-    if (!url.isValid()) {
-        finishLater(false);
-        return;
-    }
-    m_timeout.start(timeout);
-    m_page->load(url);
+    if (m_content)
+        m_content->load(url, timeout);
+    else
+        failLater();
 }
 
 void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
 {
-    m_localAddress.clear();
-    m_timeout.stop();
-    showPage();
-    m_page->setHtml(html, baseUrl);
+    if (m_content)
+        m_content->loadHTMLString(html, baseUrl);
+    else
+        failLater();
 }
 
 QString WebView::title() const
 {
-    if (isShowingPdf())
-        return {};
-    // The engine falls back to the address for a page without a title.
-    const QString title = m_page->title();
-    const QUrl address = m_page->url();
-    if (title == address.toString() || title == address.toString(QUrl::RemoveScheme).mid(2)
-        || title == address.toDisplayString() || title == address.toDisplayString(QUrl::RemoveScheme).mid(2))
-        return {};
-    return title;
+    return m_content ? m_content->title() : QString();
 }
 
 QUrl WebView::url() const
 {
-    return m_page->url();
+    return m_content ? m_content->url() : QUrl();
 }
 
 bool WebView::isShowingPdf() const
 {
-    return m_pdfView && m_stack->currentWidget() == m_pdfView;
+    return m_content && m_content->isShowingPdf();
+}
+
+QPdfDocument* WebView::pdfDocument() const
+{
+    return m_content ? m_content->pdfDocument() : nullptr;
+}
+
+QWebEnginePage* WebView::page() const
+{
+    return m_content ? m_content->page() : nullptr;
 }
 
 void WebView::setLinkPolicy(std::function<bool(const QUrl&)> policy)
 {
-    m_page->setLinkPolicy(std::move(policy));
+    if (m_content)
+        m_content->setLinkPolicy(std::move(policy));
 }
 
-void WebView::showPdf(const QString& path)
+void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
 {
-    if (!m_pdfView) {
-        m_pdfDocument = new QPdfDocument(this);
-        m_pdfView = new QPdfView(this);
-        m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
-        m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        m_pdfView->setDocument(m_pdfDocument);
-        m_stack->addWidget(m_pdfView);
-    }
-    m_stack->setCurrentWidget(m_pdfView);
-    const bool ok = m_pdfDocument->load(path) == QPdfDocument::Error::None;
-    finishLater(ok);
+    if (m_content)
+        m_content->setLocalContentCanAccessRemoteUrls(allowed);
 }
 
-void WebView::showPage()
+void WebView::failLater()
 {
-    m_stack->setCurrentWidget(m_view);
-}
-
-void WebView::finishLater(bool ok)
-{
-    // Callers expect the end of a load to arrive after the call that started it, as the engine does.
-    QMetaObject::invokeMethod(this, [this, ok] { emit loadFinished(ok); }, Qt::QueuedConnection);
+    // As the engine does, the end of a load arrives after the call that started it.
+    QMetaObject::invokeMethod(this, [this] { emit loadFinished(false); }, Qt::QueuedConnection);
 }
 
 } // namespace kit

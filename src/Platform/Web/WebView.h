@@ -1,24 +1,20 @@
 #pragma once
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 
 class QPdfDocument;
-class QPdfView;
-class QStackedLayout;
-class QWebEngineProfile;
-class QWebEngineView;
+class QWebEnginePage;
 
 namespace kit {
 
-class LocalFileSchemeHandler;
-class WebPage;
+class WebContent;
 
-// A web view on Qt WebEngine. It shows a local file with read access to one folder (pages, images;
-// PDF files through Qt PDF, which this web engine cannot show), a remote address, or an HTML text.
-// Each view has a private, off-the-record profile, so what one view may read no other page can.
+// A web view. It shows a local file with read access to one folder (pages, images, PDF files), a
+// remote address, or an HTML text; what it shows is the web engine's content (WebContent), made when
+// the view is. Each view has a private, off-the-record profile, so what one view may read no other
+// page can. Without the web engine's library the view stays blank and every load fails.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -39,11 +35,15 @@ public:
     QString title() const;
     QUrl url() const;
     bool isShowingPdf() const;
-    QPdfDocument* pdfDocument() const { return m_pdfDocument; }
-    WebPage* page() const { return m_page; }
+    // The engine's own objects, for callers that link the engine themselves; none without it.
+    QPdfDocument* pdfDocument() const;
+    QWebEnginePage* page() const;
 
-    // Asked before the page follows a link the user activated (see WebPage::setLinkPolicy).
+    // Asked before the page follows a link the user activated; the link is followed only when it
+    // answers true. Without a policy every link is followed.
     void setLinkPolicy(std::function<bool(const QUrl&)> policy);
+    // Whether a page with a local address may load remote ones (its images, say); off by default.
+    void setLocalContentCanAccessRemoteUrls(bool allowed);
 
 signals:
     void titleChanged(const QString& title);
@@ -54,19 +54,9 @@ signals:
     void fileCannotBeShown(const QString& path);
 
 private:
-    void showPdf(const QString& path);
-    void showPage();
-    void finishLater(bool ok);
+    void failLater();
 
-    QWebEngineProfile* m_profile;
-    LocalFileSchemeHandler* m_localFiles;
-    WebPage* m_page;
-    QWebEngineView* m_view;
-    QStackedLayout* m_stack;
-    QPdfDocument* m_pdfDocument = nullptr;
-    QPdfView* m_pdfView = nullptr;
-    QUrl m_localAddress; // of the file loadFileURL shows
-    QTimer m_timeout;
+    WebContent* m_content;
 };
 
 } // namespace kit

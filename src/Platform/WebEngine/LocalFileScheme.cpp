@@ -1,4 +1,4 @@
-#include "Platform/Web/LocalFileScheme.h"
+#include "Platform/WebEngine/LocalFileScheme.h"
 
 #include <QFile>
 #include <QFileInfo>

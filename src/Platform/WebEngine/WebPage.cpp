@@ -1,4 +1,4 @@
-#include "Platform/Web/WebPage.h"
+#include "Platform/WebEngine/WebPage.h"
 
 namespace kit {
 
