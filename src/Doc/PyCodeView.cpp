@@ -1,5 +1,7 @@
 #include "Doc/PyCodeView.h"
 
+#include "Doc/CodeScreenPopovers.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCompView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
@@ -17,10 +19,6 @@
 #include "Python/PyInterface.h"
 #include "Python/PyRequests.h"
 #include "Set/PyNavThemeView.h"
-#include "Tool/PyHistoryView.h"
-#include "Tool/PyNavView.h"
-#include "Tool/PyToolView.h"
-#include "Util/CodeUtils.h"
 
 
 namespace {
@@ -403,19 +401,12 @@ void PyCodeView::showMaxConsole()
 
 void PyCodeView::doTool(kit::BarButtonItem* sender)
 {
-    auto* menu = new PyToolView(kit::TableView::Style::Plain);
-    menu->setCodeView(this);
-    auto* container = new PyNavView(menu);
-    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    kit::PopoverPresentationController* popover = container->popoverPresentationController();
-    popover->setDelegate(container);
-    popover->setBarButtonItem(sender);
-    present(container, true);
+    if (CodeScreenPopovers* popovers = CodeScreenPopovers::installed())
+        popovers->presentTools(this, sender);
 }
 
 void PyCodeView::doModelInfo(kit::Button* sender)
 {
-    auto* list = new PyHistoryView(kit::TableView::Style::Plain);
-    list->setCodeView(this);
-    PyNavView::presentPopover(this, list, sender);
+    if (CodeScreenPopovers* popovers = CodeScreenPopovers::installed())
+        popovers->presentRecentScreens(this, sender);
 }

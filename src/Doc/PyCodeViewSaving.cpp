@@ -6,7 +6,7 @@
 #include "Platform/Foundation/FileWriter.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
-#include "Tool/OpenFileFailAlert.h"
+#include "Util/OpenFileFailAlert.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "Doc/ScreenRouting.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
 #include "Doc/PyWebView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Util/CodeUtils.h"
 #include "Util/ThemeUtil.h"
 
 namespace {
