@@ -85,7 +85,7 @@ void PyToolView::didSelectRow(kit::TableView*, const kit::IndexPath& row)
     case Console:
         closeThen([](PyCodeView* code) {
             // The pane's own hidden state, whatever covers the screen at the moment.
-            code->showConsole(!code->navConsoleView()->view()->isHidden());
+            code->showConsole(!code->isConsoleHidden());
         });
         break;
     case Share:
