@@ -1,7 +1,6 @@
 #include "Util/ScriptFile.h"
 
 #include "Platform/Foundation/FileWriter.h"
-#include "Util/CodeUtils.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -68,7 +67,7 @@ void ScriptFile::noteRead()
 std::optional<QString> ScriptFile::read()
 {
     // A file larger than the editor opens would hold up the screen for minutes and fill the memory.
-    if (QFileInfo(m_path).size() > CodeUtils::previewSizeLimit)
+    if (QFileInfo(m_path).size() > largestEditedFile)
         return std::nullopt;
     const std::optional<QByteArray> bytes = bytesOf(m_path);
     if (!bytes)
