@@ -69,7 +69,8 @@ inline PyCodeView* showScriptScreen(kit::Window& window, const QTemporaryDir& ho
     auto* root = new kit::ViewController;
     window.setRootViewController(root);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
     PyCodeView* screen = CodeUtils::shard().getViewOrCreate(scriptPath, name);
     screen->setDoctext(QString::fromUtf8(script));
     root->present(new PyNavThemeView(screen), false);

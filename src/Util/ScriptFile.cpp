@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace {
@@ -13,8 +14,11 @@ QByteArray hashOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+// The bytes of a regular file (a pipe or a device put in the file's place would never end).
 std::optional<QByteArray> bytesOf(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -62,6 +66,9 @@ void ScriptFile::noteRead()
 
 std::optional<QString> ScriptFile::read()
 {
+    // A file larger than the editor opens would hold up the screen for minutes and fill the memory.
+    if (QFileInfo(m_path).size() > largestEditedFile)
+        return std::nullopt;
     const std::optional<QByteArray> bytes = bytesOf(m_path);
     if (!bytes)
         return std::nullopt;
@@ -82,9 +89,11 @@ ScriptFile::DiskState ScriptFile::diskState()
         return DiskState::AsKnown;
     if (!now.exists)
         return m_known->exists ? DiskState::Missing : DiskState::AsKnown;
+    if (now.size != m_known->size || !m_known->exists)
+        return DiskState::Changed;
     // Touched or rewritten with the same bytes counts as unchanged.
     const std::optional<QByteArray> bytes = bytesOf(m_path);
-    if (!bytes || hashOf(*bytes) != m_known->hash || !m_known->exists)
+    if (!bytes || hashOf(*bytes) != m_known->hash)
         return DiskState::Changed;
     now.hash = m_known->hash;
     m_known = now;
