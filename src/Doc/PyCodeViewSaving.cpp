@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,7 @@ QString besidePath(const QString& path)
 
 void PyCodeView::setDoctext(const QString& text)
 {
+    settleAutosave();
     // Unsaved edits (the disk refused them) stay: the file's text would undo them.
     if (hasUnsavedEdits())
         return;
@@ -56,6 +58,7 @@ void PyCodeView::saveFile()
 
 void PyCodeView::saveThen(std::function<void()> then)
 {
+    settleAutosave();
     if (m_editorView) {
         switch (m_file.diskState()) {
         case ScriptFile::DiskState::AsKnown:
@@ -81,9 +84,11 @@ void PyCodeView::saveThen(std::function<void()> then)
 
 void PyCodeView::saveBeforeQuit()
 {
+    m_alertMode = AlertMode::None;
+    const auto presentAgain = qScopeGuard([this] { m_alertMode = AlertMode::Present; });
+    settleAutosave();
     if (!hasUnsavedEdits())
         return;
-    m_alertMode = AlertMode::None;
     if (m_file.diskState() == ScriptFile::DiskState::Changed) {
         // Quitting closes the window and then the app, and both save: the same text goes beside once.
         const QString text = m_editorView->textView()->text();
@@ -96,7 +101,6 @@ void PyCodeView::saveBeforeQuit()
     } else {
         writeEditorText();
     }
-    m_alertMode = AlertMode::Present;
 }
 
 void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave)
@@ -126,8 +130,52 @@ void PyCodeView::writeEditorText()
     m_saveFailureShown = false;
 }
 
+void PyCodeView::autosave()
+{
+    // An open question about the file decides what is written.
+    if (!m_editorView || m_changeQuestion)
+        return;
+    if (m_file.isSavingInBackground()) {
+        m_autosaveAgain = true;
+        return;
+    }
+    m_autosavedEdits = m_editorView->editCount();
+    m_file.saveInBackground(m_editorView->textView()->text(), this, [this] { autosaveFinished(); });
+}
+
+void PyCodeView::autosaveFinished()
+{
+    const bool again = std::exchange(m_autosaveAgain, false);
+    if (settleAutosave() && again && hasUnsavedEdits())
+        autosave();
+}
+
+bool PyCodeView::settleAutosave()
+{
+    const std::optional<ScriptFile::SaveOutcome> outcome = m_file.takeSaveOutcome();
+    if (!outcome)
+        return false;
+    // A save that follows now writes the latest text itself.
+    m_autosaveAgain = false;
+    if (outcome->found == ScriptFile::DiskState::Changed) {
+        if (hasUnsavedEdits())
+            askKeepMineOrTakeTheirs({});
+        else
+            takeTheirs();
+    } else if (outcome->error) {
+        reportSaveFailure(*outcome->error);
+    } else {
+        // Edits made while the text was being written still wait for a save.
+        if (m_editorView && m_editorView->editCount() == m_autosavedEdits)
+            m_editorView->setEdited(false);
+        m_saveFailureShown = false;
+    }
+    return true;
+}
+
 void PyCodeView::reLoadFile()
 {
+    settleAutosave();
     const std::optional<QString> text = m_file.read();
     if (!text || !m_editorView)
         return;
