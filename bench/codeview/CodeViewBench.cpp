@@ -191,7 +191,10 @@ int main(int argc, char** argv)
     view->setDelegate(&delegate);
     view->setTheme(kit::DefaultSourceCodeTheme());
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the editor's window was not shown; nothing measured\n");
+        return 1;
+    }
 
     for (const int lines : {10000, 100000}) {
         const QString source = lines == 10000 ? pythonFile(lines) : QString::fromLatin1(benchscripts::shortLines(lines));

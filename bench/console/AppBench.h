@@ -1,13 +1,13 @@
 #pragma once
 // The app as a benchmark drives it: the real interpreter, the screen routing, a code screen for a
 // script in a window, and a main loop that runs until a condition holds.
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/ScreenRouting.h"
 #include "Main/Startup.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Window.h"
 #include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +69,8 @@ inline PyCodeView* showScriptScreen(kit::Window& window, const QTemporaryDir& ho
     auto* root = new kit::ViewController;
     window.setRootViewController(root);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
     PyCodeView* screen = CodeUtils::shard().getViewOrCreate(scriptPath, name);
     screen->setDoctext(QString::fromUtf8(script));
     root->present(new PyNavThemeView(screen), false);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,7 +50,10 @@ Round runRound(const std::vector<QString>& parts)
     window.resize(800, 320);
     window.setRootViewController(new kit::NavigationController(console));
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the console's window was not shown; nothing measured\n");
+        std::exit(1);
+    }
     const kit::Color color = kit::Color::black();
 
     QElapsedTimer clock;

@@ -4,7 +4,6 @@
 #include "Book/BookReplies.h"
 #include "Book/BookRequest.h"
 #include "Book/PyPageView.h"
-#include "Book/TutorialService.h"
 #include "Extensions/FirstCustomTableCell.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/ImageView.h"
@@ -13,6 +12,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewControllerFactory.h"
+#include "Util/TutorialService.h"
 
 #include <QPointer>
 

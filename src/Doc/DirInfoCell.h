@@ -1,5 +1,5 @@
 #pragma once
-#include "Doc/DirInfo.h"
+#include "Util/DirInfo.h"
 
 namespace kit {
 class TableView;

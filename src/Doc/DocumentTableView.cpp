@@ -1,9 +1,10 @@
 #include "Doc/DocumentTableView.h"
 #include "Platform/Foundation/FilePaths.h"
 
+#include "Doc/AlertUtils.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/DirInfoCell.h"
 #include "Doc/FirstLaunchWait.h"
-#include "Doc/ICloudDriveContainer.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Archive/Zip.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -19,9 +20,8 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/ViewControllerFactory.h"
 #include "Set/PyNavThemeView.h"
-#include "Util/AlertUtils.h"
-#include "Util/CodeUtils.h"
 #include "Util/FileDocUtils.h"
+#include "Util/ICloudDriveContainer.h"
 #include "Util/Utf8File.h"
 
 #include <QFileInfo>

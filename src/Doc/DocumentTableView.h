@@ -1,7 +1,7 @@
 #pragma once
-#include "Doc/DirInfo.h"
 #include "Platform/UI/DocumentPicker.h"
 #include "Platform/UI/TableViewController.h"
+#include "Util/DirInfo.h"
 
 #include <QList>
 #include <QString>

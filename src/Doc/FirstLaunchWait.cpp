@@ -1,11 +1,11 @@
 #include "Doc/FirstLaunchWait.h"
 
-#include "Book/TutorialService.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/URLReading.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/ViewController.h"
+#include "Util/TutorialService.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "Doc/PyCodeView.h"
 
-#include "Doc/PyCompView.h"
+#include "Doc/CodeScreenPopovers.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
-#include "Doc/PyKeyView.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -17,10 +17,6 @@
 #include "Python/PyInterface.h"
 #include "Python/PyRequests.h"
 #include "Set/PyNavThemeView.h"
-#include "Tool/PyHistoryView.h"
-#include "Tool/PyNavView.h"
-#include "Tool/PyToolView.h"
-#include "Util/CodeUtils.h"
 
 
 namespace {
@@ -137,10 +133,8 @@ void PyCodeView::viewDidLayoutSubviews()
 
 void PyCodeView::placeCompletionBar(int keyboardHeight)
 {
-    if (PyCompView* bar = m_editorView ? m_editorView->suggestionsCollectionView() : nullptr) {
-        bar->move(safeAreaLayoutFrame().left(), viewHeight() - keyboardHeight - bar->height());
-        bar->raise();
-    }
+    if (m_editorView)
+        m_editorView->placeCompletionBar(safeAreaLayoutFrame().left(), viewHeight() - keyboardHeight);
 }
 
 int PyCodeView::viewHeight() const
@@ -150,20 +144,6 @@ int PyCodeView::viewHeight() const
 
 // ---- console pane and editor insets
 
-void PyCodeView::setEditorBottomInset(qreal inset, bool resetScrollIndicators)
-{
-    kit::CodeView* code = m_editorView->textView();
-    code->setContentInsetBottom(inset);
-    kit::TextView* inner = code->textView();
-    if (resetScrollIndicators) {
-        inner->setScrollIndicatorInsets({});
-    } else {
-        QMarginsF indicators = inner->scrollIndicatorInsets();
-        indicators.setBottom(inset);
-        inner->setScrollIndicatorInsets(indicators);
-    }
-}
-
 void PyCodeView::showConsole(bool isHidden)
 {
     if (m_navConsoleView)
@@ -171,17 +151,62 @@ void PyCodeView::showConsole(bool isHidden)
     if (!m_editorView)
         return;
     if (isHidden) {
-        setEditorBottomInset(closedConsoleInset, true);
+        m_editorView->setBottomInset(closedConsoleInset, true);
         return;
     }
     const int inset = viewHeight() - m_navConsoleView->view()->y() + 10;
-    setEditorBottomInset(inset, false);
+    m_editorView->setBottomInset(inset, false);
+}
+
+bool PyCodeView::isConsoleHidden() const
+{
+    return !m_navConsoleView || m_navConsoleView->view()->isHidden();
 }
 
 void PyCodeView::errorPrinted()
 {
     if (!m_isScriptRun && m_navConsoleView && m_navConsoleView->view()->isHidden())
         showConsole(false);
+}
+
+void PyCodeView::printInConsole(const QString& text, const kit::Color& color, bool isError)
+{
+    if (!m_consoleView)
+        return;
+    m_consoleView->outInfo(text, color);
+    if (isError)
+        errorPrinted();
+}
+
+void PyCodeView::printInMaxConsole(const QString& text, const kit::Color& color)
+{
+    if (m_maxConsoleView)
+        m_maxConsoleView->outInfo(text, color);
+}
+
+void PyCodeView::printImageInConsole(const QString& path)
+{
+    if (m_consoleView)
+        m_consoleView->outImage(path);
+}
+
+void PyCodeView::printImageInMaxConsole(const QString& path)
+{
+    if (m_maxConsoleView)
+        m_maxConsoleView->outImage(path);
+}
+
+void PyCodeView::showError(qint64 line)
+{
+    if (m_editorView)
+        m_editorView->showError(line);
+}
+
+void PyCodeView::setCompletCode(const QStringList& suggestions, const QStringList& completions,
+                                const QStringList& typenames)
+{
+    if (m_editorView)
+        m_editorView->setCompletCode(suggestions, completions, typenames);
 }
 
 // ---- keyboard
@@ -212,8 +237,7 @@ void PyCodeView::keyboardWillShow(const kit::Notification& notification)
     if (!m_editorView)
         return;
     placeCompletionBar(keyboard->height());
-    const QWidget* keyBar = m_editorView->keyView() ? m_editorView->keyView()->viewIfLoaded() : nullptr;
-    setEditorBottomInset((height - keyboard->top()) + (keyBar ? keyBar->height() : 0) + 10, false);
+    m_editorView->setBottomInset((height - keyboard->top()) + m_editorView->keyBarHeight() + 10, false);
 }
 
 void PyCodeView::keyboardWillHide(const kit::Notification& notification)
@@ -222,14 +246,14 @@ void PyCodeView::keyboardWillHide(const kit::Notification& notification)
         return;
     if (m_toolbarEx)
         m_toolbarEx->move(0, viewHeight() - m_toolbarEx->geometry().height());
-    if (m_editorView && m_editorView->suggestionsCollectionView())
-        m_editorView->suggestionsCollectionView()->hide();
+    if (m_editorView)
+        m_editorView->hideCompletionBar();
     if (m_navConsoleView && m_navConsoleView->view()->isVisible()) {
         showConsole(false);
         return;
     }
     if (m_editorView)
-        setEditorBottomInset(closedConsoleInset, true);
+        m_editorView->setBottomInset(closedConsoleInset, true);
 }
 
 // ---- input bar
@@ -268,11 +292,8 @@ bool PyCodeView::textFieldShouldReturn(kit::TextField* field)
 
 void PyCodeView::closeKeyboardOfEditor()
 {
-    if (!m_editorView)
-        return;
-    kit::TextView* inner = m_editorView->textView()->textView();
-    if (inner->isFirstResponder())
-        inner->resignFirstResponder();
+    if (m_editorView)
+        m_editorView->resignKeyboard();
 }
 
 void PyCodeView::doRun()
@@ -342,7 +363,7 @@ void PyCodeView::setScriptStatus(bool running)
             return;
         self->textFieldHiddle();
         if (self->m_consoleView)
-            self->m_consoleView->textView()->scrollToBottom();
+            self->m_consoleView->scrollToBottom();
     });
     m_isClientRun = false;
     m_isScriptRun = false;
@@ -391,7 +412,7 @@ void PyCodeView::showMaxConsole()
     // The screen owns its maximised console, so that it outlives its presentation.
     auto* console = new PyConsoleView(this);
     if (m_consoleView)
-        console->textView()->setAttributedText(m_consoleView->textView()->attributedText());
+        console->copyOutputOf(*m_consoleView);
     console->setIsMax(true);
     if (m_maxConsoleView)
         m_maxConsoleView->deleteLater();
@@ -403,19 +424,12 @@ void PyCodeView::showMaxConsole()
 
 void PyCodeView::doTool(kit::BarButtonItem* sender)
 {
-    auto* menu = new PyToolView(kit::TableView::Style::Plain);
-    menu->setCodeView(this);
-    auto* container = new PyNavView(menu);
-    container->setModalPresentationStyle(kit::ModalPresentationStyle::Popover);
-    kit::PopoverPresentationController* popover = container->popoverPresentationController();
-    popover->setDelegate(container);
-    popover->setBarButtonItem(sender);
-    present(container, true);
+    if (CodeScreenPopovers* popovers = CodeScreenPopovers::installed())
+        popovers->presentTools(this, sender);
 }
 
 void PyCodeView::doModelInfo(kit::Button* sender)
 {
-    auto* list = new PyHistoryView(kit::TableView::Style::Plain);
-    list->setCodeView(this);
-    PyNavView::presentPopover(this, list, sender);
+    if (CodeScreenPopovers* popovers = CodeScreenPopovers::installed())
+        popovers->presentRecentScreens(this, sender);
 }

@@ -95,9 +95,21 @@ public:
     void doRunCompletion(const QString& codeBeforeCaret);
     // Hides or shows the console pane and sets the editor's bottom insets to match.
     void showConsole(bool isHidden);
+    // The console pane is hidden (or was never made).
+    bool isConsoleHidden() const;
     // Error output has reached the console pane; outside a run it is a tool's failure, and the pane
     // opens so that the user reads it.
     void errorPrinted();
+
+    // What the script delivers: text for the console pane (error text opens it, as errorPrinted) and
+    // for the maximised console, images for each, the failing line and completions for the editor.
+    // Each does nothing while its part is absent.
+    void printInConsole(const QString& text, const kit::Color& color, bool isError);
+    void printInMaxConsole(const QString& text, const kit::Color& color);
+    void printImageInConsole(const QString& path);
+    void printImageInMaxConsole(const QString& path);
+    void showError(qint64 line);
+    void setCompletCode(const QStringList& suggestions, const QStringList& completions, const QStringList& typenames);
     // Gives way to the screen of another file, presented by this screen's docView.
     void doOpenFile(const QString& path, const QString& title, const QString& doctext);
     // Offers the file as last saved to the rest of the desktop, anchored on the tools button.
@@ -146,7 +158,6 @@ private:
     void buildInputBar();
     void showRightItems(kit::BarButtonItem* runOrStop);
     void closeKeyboardOfEditor();
-    void setEditorBottomInset(qreal inset, bool resetScrollIndicators);
     // Puts the completion bar on top of a keyboard that high.
     void placeCompletionBar(int keyboardHeight);
     int viewHeight() const;

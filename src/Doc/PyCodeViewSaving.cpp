@@ -6,7 +6,7 @@
 #include "Platform/Foundation/FileWriter.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"
-#include "Tool/OpenFileFailAlert.h"
+#include "Util/OpenFileFailAlert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -91,7 +91,7 @@ void PyCodeView::saveBeforeQuit()
         return;
     if (m_file.diskState() == ScriptFile::DiskState::Changed) {
         // Quitting closes the window and then the app, and both save: the same text goes beside once.
-        const QString text = m_editorView->textView()->text();
+        const QString text = m_editorView->text();
         if (text == m_textWrittenBeside)
             return;
         if (const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8()))
@@ -122,7 +122,7 @@ void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlert
 
 void PyCodeView::writeEditorText()
 {
-    if (const std::optional<QString> error = m_file.write(m_editorView->textView()->text())) {
+    if (const std::optional<QString> error = m_file.write(m_editorView->text())) {
         reportSaveFailure(*error);
         return;
     }
@@ -179,7 +179,7 @@ void PyCodeView::reLoadFile()
     const std::optional<QString> text = m_file.read();
     if (!text || !m_editorView)
         return;
-    m_editorView->textView()->setText(*text);
+    m_editorView->setText(*text);
     m_editorView->setEdited(false);
 }
 

@@ -132,3 +132,13 @@ void PyConsoleView::clear()
     m_textView->setText(QString());
     m_snapshotLength.reset();
 }
+
+void PyConsoleView::scrollToBottom()
+{
+    m_textView->scrollToBottom();
+}
+
+void PyConsoleView::copyOutputOf(const PyConsoleView& other)
+{
+    m_textView->setAttributedText(other.m_textView->attributedText());
+}

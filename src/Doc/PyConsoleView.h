@@ -54,6 +54,10 @@ public:
     void outImage(const QString& path);
     // Empties the console for a new run: no text and no snapshot.
     void clear();
+    // Shows the end of the output.
+    void scrollToBottom();
+    // Shows what `other` shows (text and images), in place of its own.
+    void copyOutputOf(const PyConsoleView& other);
 
     // On every scroll of the text view, the text view is redrawn.
     void scrollViewDidScroll();

@@ -89,3 +89,9 @@ void PyEditorView::doneLongView()
     if (m_longView)
         m_longView->hide();
 }
+
+void PyEditorView::cancelLongView()
+{
+    if (m_longView)
+        m_longView->hide();
+}

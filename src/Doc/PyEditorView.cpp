@@ -58,6 +58,56 @@ void PyEditorView::viewWillLayoutSubviews()
     m_suggestionsCollectionView->setGeometry(bar.x(), bar.y(), view()->width(), bar.height());
 }
 
+int PyEditorView::keyBarHeight() const
+{
+    const QWidget* keyBar = m_keyView ? m_keyView->viewIfLoaded() : nullptr;
+    return keyBar ? keyBar->height() : 0;
+}
+
+void PyEditorView::placeCompletionBar(int left, int bottom)
+{
+    if (!m_suggestionsCollectionView)
+        return;
+    m_suggestionsCollectionView->move(left, bottom - m_suggestionsCollectionView->height());
+    m_suggestionsCollectionView->raise();
+}
+
+void PyEditorView::hideCompletionBar()
+{
+    if (m_suggestionsCollectionView)
+        m_suggestionsCollectionView->hide();
+}
+
+QString PyEditorView::text() const
+{
+    return m_textView->text();
+}
+
+void PyEditorView::setText(const QString& text)
+{
+    m_textView->setText(text);
+}
+
+void PyEditorView::setBottomInset(qreal inset, bool resetScrollIndicators)
+{
+    m_textView->setContentInsetBottom(inset);
+    kit::TextView* inner = m_textView->textView();
+    if (resetScrollIndicators) {
+        inner->setScrollIndicatorInsets({});
+    } else {
+        QMarginsF indicators = inner->scrollIndicatorInsets();
+        indicators.setBottom(inset);
+        inner->setScrollIndicatorInsets(indicators);
+    }
+}
+
+void PyEditorView::resignKeyboard()
+{
+    kit::TextView* inner = m_textView->textView();
+    if (inner->isFirstResponder())
+        inner->resignFirstResponder();
+}
+
 void PyEditorView::viewWillAppear(bool)
 {
     const auto theme = ThemeUtil::Theme();

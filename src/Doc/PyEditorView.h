@@ -52,6 +52,19 @@ public:
     PyCompView* suggestionsCollectionView() const { return m_suggestionsCollectionView; }
     QWidget* longView() const { return m_longView; }
     const QList<kit::Button*>& longItems() const { return m_longItems; }
+    // The key bar's height once its view is loaded, else 0.
+    int keyBarHeight() const;
+    // Puts the completion bar with its left edge at `left` and its bottom at `bottom`, on top.
+    void placeCompletionBar(int left, int bottom);
+    void hideCompletionBar();
+
+    // The text, with "\n" line breaks; replacing it leaves the edited flag alone.
+    QString text() const;
+    void setText(const QString& text);
+    // Room below the last line; the scroll indicators keep clear of it too, or are reset.
+    void setBottomInset(qreal inset, bool resetScrollIndicators);
+    // The text gives up the keyboard when it has it.
+    void resignKeyboard();
 
     // The indentation string, read from the user default "indentation" at every use ("  " when absent).
     static QString indentation();
@@ -110,6 +123,8 @@ public:
     void moveLongView(bool isLeft);
     void moveLongNone();
     void doneLongView();
+    // The popup goes without typing anything (the press was taken away).
+    void cancelLongView();
 
 protected:
     void viewDidLoad() override;

@@ -146,8 +146,7 @@ void PyKeyView::delLongPress(kit::GestureRecognizer* recognizer)
         break;
     case kit::GestureRecognizer::State::Cancelled:
         // The press was taken away (the bar went): the popup goes without typing anything.
-        if (m_editorView->longView())
-            m_editorView->longView()->hide();
+        m_editorView->cancelLongView();
         break;
     default:
         break;

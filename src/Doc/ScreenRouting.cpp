@@ -1,11 +1,9 @@
 #include "Doc/ScreenRouting.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
-#include "Doc/PyConsoleView.h"
-#include "Doc/PyEditorView.h"
 #include "Doc/PyWebView.h"
 #include "Platform/UI/NavigationController.h"
-#include "Util/CodeUtils.h"
 #include "Util/ThemeUtil.h"
 
 namespace {
@@ -38,27 +36,24 @@ kit::RuntimeColor ScreenRouting::plainTextColor()
 void ScreenRouting::print(qint64 hash, const QString& text, const kit::RuntimeColor& color, OutputKind kind)
 {
     const kit::Color shown = toColor(color);
-    if (PyCodeView* screen = screenFor(hash); screen && screen->consoleView()) {
-        screen->consoleView()->outInfo(text, shown);
-        if (kind == OutputKind::Error)
-            screen->errorPrinted();
-    }
-    if (PyCodeView* screen = screenFor(hash); screen && screen->maxConsoleView())
-        screen->maxConsoleView()->outInfo(text, shown);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->printInConsole(text, shown, kind == OutputKind::Error);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->printInMaxConsole(text, shown);
 }
 
 void ScreenRouting::printImage(qint64 hash, const QString& path)
 {
-    if (PyCodeView* screen = screenFor(hash); screen && screen->consoleView())
-        screen->consoleView()->outImage(path);
-    if (PyCodeView* screen = screenFor(hash); screen && screen->maxConsoleView())
-        screen->maxConsoleView()->outImage(path);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->printImageInConsole(path);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->printImageInMaxConsole(path);
 }
 
 void ScreenRouting::showError(qint64 hash, qint64 line)
 {
-    if (PyCodeView* screen = screenFor(hash); screen && screen->editorView())
-        screen->editorView()->showError(line);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->showError(line);
 }
 
 void ScreenRouting::showAlert(qint64 hash, const QString& prompt)
@@ -70,8 +65,8 @@ void ScreenRouting::showAlert(qint64 hash, const QString& prompt)
 void ScreenRouting::suggestForCode(qint64 hash, const QStringList& suggestions, const QStringList& completions,
                                    const QStringList& typenames)
 {
-    if (PyCodeView* screen = screenFor(hash); screen && screen->editorView())
-        screen->editorView()->setCompletCode(suggestions, completions, typenames);
+    if (PyCodeView* screen = screenFor(hash))
+        screen->setCompletCode(suggestions, completions, typenames);
 }
 
 void ScreenRouting::setScriptStatus(qint64 hash, bool running)

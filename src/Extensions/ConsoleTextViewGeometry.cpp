@@ -20,6 +20,18 @@ qsizetype entryLength(const Block& block, size_t entry)
     return block.entries[entry].end - block.entryStart(entry);
 }
 
+// QTextLine::xToCursor places any point over the space that ends a line after it; a point over the space's
+// left half belongs before it.
+int cursorInLine(const QTextLayout& layout, const QTextLine& line, qreal x)
+{
+    const int cursor = line.xToCursor(x);
+    const int end = line.textStart() + line.textLength();
+    if (cursor != end || end == line.textStart() || !layout.text().at(end - 1).isSpace())
+        return cursor;
+    const qreal left = line.cursorToX(end - 1);
+    return x < (left + line.cursorToX(end)) / 2 ? end - 1 : end;
+}
+
 } // namespace
 
 qsizetype ConsoleTextView::columnsOf(const Entry& entry) const
@@ -240,7 +252,7 @@ qsizetype ConsoleTextView::positionAt(QPoint point) const
     for (int i = 0; i < layout->lineCount(); ++i) {
         const QTextLine line = layout->lineAt(i);
         if (y < placed.top + line.y() + line.height() || i + 1 == layout->lineCount())
-            return placed.position + line.xToCursor(point.x());
+            return placed.position + cursorInLine(*layout, line, point.x());
     }
     return placed.position;
 }

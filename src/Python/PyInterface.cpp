@@ -1,8 +1,8 @@
 #include "Python/PyInterface.h"
 
-#include "Doc/ICloudDriveContainer.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Python/BridgeTarget.h"
+#include "Util/ICloudDriveContainer.h"
 #include "Util/PathUtils.h"
 
 #include <QMutex>

@@ -1,8 +1,8 @@
 #include "Tool/PresentCodeScreen.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 
 void presentCodeScreen(kit::ViewController* presenter, const QString& path, const QString& title, const QString& text)
 {

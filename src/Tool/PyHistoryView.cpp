@@ -1,15 +1,15 @@
 #include "Tool/PyHistoryView.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
-#include "Tool/OpenFileFailAlert.h"
 #include "Tool/PresentCodeScreen.h"
-#include "Util/Utf8File.h"
-#include "Util/CodeUtils.h"
+#include "Util/OpenFileFailAlert.h"
 #include "Util/PathUtils.h"
+#include "Util/Utf8File.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "Doc/DirInfo.h"
 #include "Platform/UI/TableViewController.h"
+#include "Util/DirInfo.h"
 
 #include <QList>
 #include <QPointer>

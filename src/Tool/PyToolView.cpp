@@ -1,6 +1,6 @@
 #include "Tool/PyToolView.h"
 
-#include "Doc/DirInfo.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/Image.h"
@@ -8,10 +8,10 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Set/PyNavThemeView.h"
-#include "Tool/OpenFileFailAlert.h"
 #include "Tool/PyToolDocView.h"
+#include "Util/DirInfo.h"
+#include "Util/OpenFileFailAlert.h"
 #include "Util/Utf8File.h"
-#include "Util/CodeUtils.h"
 
 #include <QFileInfo>
 
@@ -85,7 +85,7 @@ void PyToolView::didSelectRow(kit::TableView*, const kit::IndexPath& row)
     case Console:
         closeThen([](PyCodeView* code) {
             // The pane's own hidden state, whatever covers the screen at the moment.
-            code->showConsole(!code->navConsoleView()->view()->isHidden());
+            code->showConsole(!code->isConsoleHidden());
         });
         break;
     case Share:

@@ -1,9 +1,9 @@
 #include "Util/PathUtils.h"
 
-#include "Doc/ICloudDriveContainer.h"
 #include "Extensions/StringExtensions.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Util/ICloudDriveContainer.h"
 
 #include <QFileInfo>
 

@@ -4,8 +4,8 @@
 
 #include "Book/BookCover.h"
 #include "Book/PyBookView.h"
-#include "Book/TutorialService.h"
 #include "Extensions/FirstCustomTableCell.h"
+#include "Util/TutorialService.h"
 #include <QBuffer>
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"

@@ -4,8 +4,8 @@
 
 #include "Book/BookReplies.h"
 #include "Book/BookRequest.h"
-#include "Book/TutorialService.h"
 #include "TestFiles.h"
+#include "Util/TutorialService.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,12 +2,12 @@
 // chapter list, links to example files; and a reader whose service fails.
 #include "BookHarness.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyWebView.h"
-#include "Tool/PyHistoryView.h"
 #include "Set/PyNavThemeView.h"
 #include "TestFiles.h"
+#include "Tool/PyHistoryView.h"
 #include "ZipMaker.h"
-#include "Util/CodeUtils.h"
 
 #include <QTemporaryDir>
 

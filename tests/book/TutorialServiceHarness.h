@@ -3,8 +3,8 @@
 // environment variable the app reads; and a port where nothing listens.
 #include "BuiltBundle.h"
 #include "LocalTestServer.h"
-#include "Book/TutorialService.h"
 #include "TestFiles.h"
+#include "Util/TutorialService.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #pragma once
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/PyEditorView.h"
@@ -11,7 +12,6 @@
 #include "Set/PyNavThemeView.h"
 #include "TestFiles.h"
 #include "TestWait.h"
-#include "Util/CodeUtils.h"
 
 #include <QDir>
 #include <QFile>

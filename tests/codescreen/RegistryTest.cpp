@@ -1,7 +1,7 @@
 #include "CodeScreenHarness.h"
 
-#include "Doc/DirInfo.h"
 #include "Doc/PyWebView.h"
+#include "Util/DirInfo.h"
 
 #include <QFileInfo>
 

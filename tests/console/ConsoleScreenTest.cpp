@@ -1,11 +1,11 @@
 #include "ConsoleHarness.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Platform/Foundation/Localization.h"
-#include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
+#include "Set/PyNavThemeView.h"
 #include "Util/ThemeUtil.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,18 +1,18 @@
 // The document browser as a user meets it: rows, taps on folders, archives, pictures and scripts,
 // swipes, the add menu and imports.
 #include "BrowserHarness.h"
-#include "ZipMaker.h"
 #include "ZipDeclaredSizes.h"
+#include "ZipMaker.h"
 
 #include <QLabel>
 #include <QStorageInfo>
 #include <QTimer>
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
 #include "Doc/PyWebView.h"
 #include "Set/PyNavThemeView.h"
-#include "Util/CodeUtils.h"
 
 #include <QDateTime>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // The file prompts of the browser, driven through the add menu and the row actions: default names,
 // what the user types, the notices, and what ends up on disk.
 #include "BrowserHarness.h"
-#include "Util/AlertUtils.h"
+#include "Doc/AlertUtils.h"
 #include "TestWait.h"
 
 using namespace documentstest;

@@ -1,4 +1,4 @@
-#include "Doc/ICloudDriveContainer.h"
+#include "Util/ICloudDriveContainer.h"
 #include "Python/PyInterface.h"
 #include "Util/PathUtils.h"
 

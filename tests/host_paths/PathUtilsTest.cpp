@@ -1,4 +1,4 @@
-#include "Doc/ICloudDriveContainer.h"
+#include "Util/ICloudDriveContainer.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Python/PyInterface.h"

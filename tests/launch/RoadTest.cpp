@@ -9,12 +9,12 @@
 #include "Platform/UI/Label.h"
 #include "Python/PyInterface.h"
 
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyConsoleView.h"
 #include "Doc/ScreenRouting.h"
 #include "Extensions/ConsoleTextView.h"
 #include "Main/Startup.h"
-#include "Util/CodeUtils.h"
 
 using namespace documentstest;
 using namespace launchtest;

@@ -79,10 +79,11 @@ struct SettingsTab {
     Screen* shownScreen()
     {
         Screen* screen = nullptr;
-        QTest::qWaitFor([&] {
-            screen = qobject_cast<Screen*>(navigation->topViewController());
-            return screen && screen->view()->isVisible() && !screen->tableView()->visibleCells().isEmpty();
-        }, 5000);
+        if (!QTest::qWaitFor([&] {
+                screen = qobject_cast<Screen*>(navigation->topViewController());
+                return screen && screen->view()->isVisible() && !screen->tableView()->visibleCells().isEmpty();
+            }, 5000))
+            return nullptr;
         QTest::qWait(1);
         return screen;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A code screen on display over a file in the app's documents folder, with the taps a user makes on
 // its tools button, its title button and the rows of the popover they open.
-#include "TableRowTap.h"
+#include "Doc/CodeUtils.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyEditorView.h"
 #include "Platform/Foundation/Bundle.h"
@@ -16,9 +16,10 @@
 #include "Platform/UI/Window.h"
 #include "Python/PyInterface.h"
 #include "Set/PyNavThemeView.h"
+#include "TableRowTap.h"
 #include "TestFiles.h"
 #include "Tool/PyNavView.h"
-#include "Util/CodeUtils.h"
+#include "Tool/ToolPopovers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +84,7 @@ struct ToolsWindow {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         PyInterface::setUserInput(std::nullopt);
+        installToolPopovers();
     }
     ~ToolsWindow()
     {

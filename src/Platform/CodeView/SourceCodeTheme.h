@@ -1,11 +1,9 @@
 #pragma once
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/TextAttributes.h"
 #include <memory>
 #include <optional>
-#include <utility>
-#include <variant>
-#include <vector>
 
 namespace kit {
 
@@ -20,11 +18,6 @@ struct GutterStyle {
     Color backgroundColor;
     double minimumWidth = 0;
 };
-
-// Text attributes in the order they were put in.
-enum class AttributeKey { Font, ForegroundColor, BackgroundColor };
-using AttributeValue = std::variant<Font, Color>;
-using Attributes = std::vector<std::pair<AttributeKey, AttributeValue>>;
 
 // Colours and fonts of the code view. Themes are values: `clone` gives an independent copy.
 class SourceCodeTheme {

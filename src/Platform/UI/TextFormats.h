@@ -1,5 +1,5 @@
 #pragma once
-#include "Platform/CodeView/SourceCodeTheme.h"
+#include "Platform/UI/TextAttributes.h"
 #include <QImage>
 #include <QTextCharFormat>
 

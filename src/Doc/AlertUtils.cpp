@@ -1,4 +1,4 @@
-#include "Util/AlertUtils.h"
+#include "Doc/AlertUtils.h"
 #include "Platform/Foundation/FilePaths.h"
 
 #include "Doc/DocumentTableView.h"

@@ -1,4 +1,4 @@
-#include "Tool/OpenFileFailAlert.h"
+#include "Util/OpenFileFailAlert.h"
 
 #include "Platform/Foundation/Localization.h"
 #include "Platform/UI/AlertController.h"

@@ -1,4 +1,4 @@
-#include "Book/TutorialService.h"
+#include "Util/TutorialService.h"
 
 #ifndef TIDEWELL_TUTORIAL_SERVICE_BASE
 #error "the build gives the tutorial service's address"

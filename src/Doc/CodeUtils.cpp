@@ -1,10 +1,10 @@
-#include "Util/CodeUtils.h"
+#include "Doc/CodeUtils.h"
 
-#include "Doc/DirInfo.h"
 #include "Doc/PyCodeView.h"
 #include "Doc/PyWebView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Util/DirInfo.h"
 
 #include <QCoreApplication>
 #include <QEvent>
