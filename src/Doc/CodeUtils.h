@@ -1,4 +1,6 @@
 #pragma once
+#include "Util/ScriptFile.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,7 @@ public:
     // Every registered screen with unsaved edits saves its file (on quitting, and when a window closes).
     void saveAll();
 
-    static constexpr qint64 previewSizeLimit = 1048576;
+    static constexpr qint64 previewSizeLimit = ScriptFile::largestEditedFile;
     static const QStringList& previewExtensions();
 
 protected:

@@ -140,7 +140,7 @@ void PyCodeView::autosave()
         return;
     }
     m_autosavedEdits = m_editorView->editCount();
-    m_file.saveInBackground(m_editorView->textView()->text(), this, [this] { autosaveFinished(); });
+    m_file.saveInBackground(m_editorView->text(), this, [this] { autosaveFinished(); });
 }
 
 void PyCodeView::autosaveFinished()

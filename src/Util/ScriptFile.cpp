@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <sys/stat.h>
@@ -15,8 +16,11 @@ QByteArray hashOf(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+// The bytes of a regular file (a pipe or a device put in the file's place would never end).
 std::optional<QByteArray> bytesOf(const QString& path)
 {
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -62,6 +66,9 @@ void ScriptFile::noteRead()
 std::optional<QString> ScriptFile::read()
 {
     waitForBackgroundSave();
+    // A file larger than the editor opens would hold up the screen for minutes and fill the memory.
+    if (QFileInfo(m_path).size() > largestEditedFile)
+        return std::nullopt;
     const std::optional<QByteArray> bytes = bytesOf(m_path);
     if (!bytes)
         return std::nullopt;
@@ -82,9 +89,11 @@ ScriptFile::DiskState ScriptFile::compare(const QString& path, Known& known)
         return DiskState::AsKnown;
     if (!now.exists)
         return known->exists ? DiskState::Missing : DiskState::AsKnown;
+    if (now.size != known->size || !known->exists)
+        return DiskState::Changed;
     // Touched or rewritten with the same bytes counts as unchanged.
     const std::optional<QByteArray> bytes = bytesOf(path);
-    if (!bytes || hashOf(*bytes) != known->hash || !known->exists)
+    if (!bytes || hashOf(*bytes) != known->hash)
         return DiskState::Changed;
     now.hash = known->hash;
     known = now;

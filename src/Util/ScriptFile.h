@@ -36,16 +36,19 @@ public:
     // Waits for a save still running on the worker thread.
     ~ScriptFile();
 
+    // The largest file the editor opens; a larger one is shown in the preview.
+    static constexpr qint64 largestEditedFile = 1048576;
+
     QString path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
 
     // Notes what is on disk now as what the editor holds (its opener has just read the file).
     void noteRead();
     // Reads the file and notes it as read: its text with "\n" line breaks, or none when it is
-    // missing, unreadable or not UTF-8.
+    // missing, unreadable, not UTF-8 or larger than the editor opens.
     std::optional<QString> read();
     // Compares the disk with what was last read or written: the file's identity, size and time
-    // first, its content only when those differ.
+    // first, its content only when those differ but the size does not.
     DiskState diskState();
     // Writes `text` (with "\n" line breaks) in the file's own line breaks and byte-order mark, and
     // notes it as written; none on success, else the reason (the old file is then unchanged).

@@ -8,6 +8,7 @@
 #include "Python/PyRequests.h"
 
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -189,6 +190,44 @@ TEST(CodeScreenSaving, TakingTheirsWhenTheirsIsNotTextKeepsMineAndSaysSo)
     answer(notice, text("code_ok", "确定"));
     EXPECT_EQ(innerOf(screen)->text(), "print('old')\n# mine") << "the user's text stays";
     EXPECT_EQ(readFile(path), theirs);
+}
+
+// Another program puts in the file's place what the editor cannot take: the question and the notice
+// come at once, and the user's text and the other program's file stay.
+TEST(CodeScreenSaving, TakingTheirsWhenTheirsIsHugeOrNoFileKeepsMineAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> replace;
+    } cases[] = {
+        {"text larger than the editor opens",
+         [](const QString& path) { writeFile(path, QByteArray("x = 1\n").repeated((32 << 20) / 6)); }},
+        {"a named pipe", [](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+         }},
+    };
+    ScreenWindow shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PyCodeView* screen = shown.create(QString::fromUtf8(c.name) + ".py", "print('old')\n");
+        const QString path = screen->docpath();
+        typeAtEnd(screen, "# mine");
+        c.replace(path);
+        const QFileInfo theirs(path);
+        ASSERT_TRUE(eventually([&] { return alertOver(screen) != nullptr; }, 3000));
+        answer(alertOver(screen), text("code_take_theirs", "采用磁盘上的"));
+        kit::AlertController* notice = nullptr;
+        ASSERT_TRUE(eventually([&] { return (notice = alertOver(screen)) != nullptr; }, 3000));
+        EXPECT_EQ(notice->message(), "open file fail!");
+        answer(notice, text("code_ok", "确定"));
+        EXPECT_EQ(innerOf(screen)->text(), "print('old')\n# mine") << "the user's text stays";
+        const QFileInfo after(path);
+        EXPECT_EQ(after.size(), theirs.size());
+        EXPECT_EQ(after.isFile(), theirs.isFile());
+        shown.home->dismiss(false);
+        ASSERT_TRUE(eventually([&] { return shown.home->presentedViewController() == nullptr; }));
+    }
 }
 
 TEST(CodeScreenSaving, ADeletedFileComesBackOnlyWithTheUsersEdits)

@@ -179,3 +179,35 @@ TEST_F(MarkdownViewTest, ImagesFromTheNetworkShowAndLocalFilesDoNot)
 }
 
 } // namespace
+
+namespace {
+
+// A page whose HTML is larger than what the engine takes from memory in one piece (2 MB) shows whole,
+// and its relative links still reach the handler as they do on a small page.
+TEST_F(MarkdownViewTest, APageOverTwoMegabytesShowsWholeAndItsLinksWork)
+{
+    QString markdown = "# Long lesson\n\n";
+    const QString paragraph = QString("Line %1 of a long lesson, with words enough to make the page big. ").repeated(2);
+    for (int i = 0; i < 20000; ++i)
+        markdown += paragraph.arg(i) + "\n\n";
+    markdown += "[the last step](code/last.py)\n";
+    ASSERT_GT(markdown.toUtf8().size(), 2 * 1024 * 1024);
+
+    QList<QUrl> tapped;
+    view->setLinkTapHandler([&](const QUrl& url) {
+        tapped << url;
+        return false;
+    });
+    loadAndWait(markdown);
+    EXPECT_EQ(js("document.querySelector('h1').textContent").toString(), "Long lesson");
+    EXPECT_EQ(js("document.querySelectorAll('article.markdown-body p').length").toInt(), 20001);
+
+    js("document.links[0].scrollIntoView()");
+    clickLink(0);
+    ASSERT_TRUE(waitUntil([&] { return !tapped.isEmpty(); }));
+    const QString folder = QFileInfo(view->baseURL().path()).path();
+    EXPECT_EQ(tapped.first(), QUrl::fromLocalFile(folder + "/code/last.py"));
+    EXPECT_EQ(js("document.querySelector('h1').textContent").toString(), "Long lesson");
+}
+
+} // namespace

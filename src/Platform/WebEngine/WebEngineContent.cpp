@@ -4,11 +4,14 @@
 #include "Platform/WebEngine/WebPage.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QStackedLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -42,6 +45,10 @@ WebEngineContent::WebEngineContent(QWidget* parent)
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_timeout.stop();
+        if (std::optional<QString> html = std::exchange(m_largePage, std::nullopt); html && ok) {
+            writeLargePage(*html);
+            return;
+        }
         if (!isShowingPdf())
             finished(ok);
     });
@@ -56,6 +63,8 @@ WebEngineContent::~WebEngineContent()
 
 void WebEngineContent::loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFolderUrl)
 {
+    ++m_loadNumber;
+    m_largePage.reset();
     m_timeout.stop();
     m_localFiles->setReadAccessFolder(readAccessFolderUrl.isLocalFile() ? readAccessFolderUrl.toLocalFile() : QString());
     const QUrl address = LocalFileScheme::urlForFile(QFileInfo(fileUrl.toLocalFile()).absoluteFilePath());
@@ -77,6 +86,8 @@ void WebEngineContent::loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFo
 
 void WebEngineContent::load(const QUrl& url, std::chrono::seconds timeout)
 {
+    ++m_loadNumber;
+    m_largePage.reset();
     m_localAddress.clear();
     showPage();
     if (!url.isValid()) {
@@ -89,10 +100,33 @@ void WebEngineContent::load(const QUrl& url, std::chrono::seconds timeout)
 
 void WebEngineContent::loadHTMLString(const QString& html, const QUrl& baseUrl)
 {
+    ++m_loadNumber;
+    m_largePage.reset();
     m_localAddress.clear();
     m_timeout.stop();
     showPage();
-    m_page->setHtml(html, baseUrl);
+    // The engine takes an HTML text as a data: address, percent-encoded, of at most 2 MB.
+    constexpr qsizetype largestAddress = 2 * 1024 * 1024;
+    if (html.toUtf8().toPercentEncoding().size() + 64 < largestAddress) {
+        m_page->setHtml(html, baseUrl);
+        return;
+    }
+    m_largePage = html;
+    m_page->setHtml(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>"),
+                    baseUrl);
+}
+
+void WebEngineContent::writeLargePage(const QString& html)
+{
+    // The page's own address stays, so that its relative links and images resolve as on a small page.
+    const QByteArray quoted = QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact);
+    const QString script = QStringLiteral("document.open(); document.write(") + QString::fromUtf8(quoted.mid(1, quoted.size() - 2))
+        + QStringLiteral("); document.close(); true;");
+    const int load = m_loadNumber;
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, load](const QVariant& written) {
+        if (load == m_loadNumber)
+            finished(written.toBool());
+    });
 }
 
 QString WebEngineContent::title() const

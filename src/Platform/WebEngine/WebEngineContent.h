@@ -2,6 +2,7 @@
 #include "Platform/Web/WebContent.h"
 
 #include <QTimer>
+#include <optional>
 
 class QStackedLayout;
 class QWebEngineProfile;
@@ -27,6 +28,8 @@ public:
     void loadFileURL(const QUrl& fileUrl, const QUrl& readAccessFolderUrl) override;
     // A load that has not finished after `timeout` is stopped and fails.
     void load(const QUrl& url, std::chrono::seconds timeout) override;
+    // An HTML text of any size: one too large for the engine to take in one piece is written into
+    // an empty page at the same base address.
     void loadHTMLString(const QString& html, const QUrl& baseUrl) override;
 
     // Empty when the page has none.
@@ -44,6 +47,7 @@ private:
     void showPage();
     void finishLater(bool ok);
     void finished(bool ok);
+    void writeLargePage(const QString& html);
 
     Handlers m_handlers;
     QWebEngineProfile* m_profile;
@@ -55,6 +59,8 @@ private:
     QPdfView* m_pdfView = nullptr;
     QUrl m_localAddress; // of the file loadFileURL shows
     QTimer m_timeout;
+    std::optional<QString> m_largePage; // waits for its empty page to load
+    int m_loadNumber = 0;               // tells a write's end from that of a later load
 };
 
 } // namespace kit
