@@ -15,17 +15,18 @@ bool printableAscii(QStringView characters)
     return std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
-// The advance every printable ASCII character has in a font, or 0 when they differ.
+// The advance every printable ASCII character has in a font, or 0 when they differ. The no-break
+// space must have it too: a row is laid out with it in place of each space (see the text view).
 qreal uniformAdvance(const QFont& font)
 {
     if (!QFontInfo(font).fixedPitch())
         return 0;
     const QFontMetricsF metrics(font);
     const qreal advance = metrics.horizontalAdvance(u'M');
-    for (const char16_t c : u" .iWm_@")
+    for (const char16_t c : u" .iWm_@\u00A0")
         if (c && metrics.horizontalAdvance(QChar(c)) != advance)
             return 0;
-    return advance;
+    return metrics.inFont(QChar::Nbsp) ? advance : 0;
 }
 
 } // namespace

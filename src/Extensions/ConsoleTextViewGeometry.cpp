@@ -138,8 +138,12 @@ ConsoleTextView::Placed ConsoleTextView::window(qsizetype block, size_t entry, q
     if (const QTextLayout* layout = m_layouts.find(key))
         return {layout, placed.position, placed.top};
 
-    auto layout = std::make_unique<QTextLayout>(kept.text.mid(from, to - from),
-                                                from == to ? m_store.format(shown.format).font : m_store.defaultFont());
+    QString shownText = kept.text.mid(from, to - from);
+    // A space at the end of a row would hang past it, and the row would take one character more than
+    // its columns; a no-break space looks the same and stays in its cell.
+    if (uniform)
+        shownText.replace(u' ', QChar::Nbsp);
+    auto layout = std::make_unique<QTextLayout>(shownText, from == to ? m_store.format(shown.format).font : m_store.defaultFont());
     QList<QTextLayout::FormatRange> formats;
     for (auto run = kept.runs.begin() + (&m_store.runAt(kept, from) - kept.runs.data());
          run != kept.runs.end() && from < to; ++run) {

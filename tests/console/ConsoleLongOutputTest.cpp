@@ -108,18 +108,31 @@ void expectWholeRows(ConsoleTextView* text, qsizetype start, qsizetype length)
     }
 }
 
-TEST(ConsoleLongOutput, ALongLineShowsWholeRowsAtAnyWidth)
+// Spaces never hang past the end of a row.
+class LongLineRows : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LongLineRows, ShowWholeRowsAtAnyWidth)
 {
+    const QString line = QString::fromUtf8(GetParam()).repeated(300000 / int(QString::fromUtf8(GetParam()).size()));
     ShownConsole shown({500, 300});
     shown.console->outInfo("before\n", plain);
-    deliver(shown.console, QString(300000, u'z') + u'\n');
-    expectWholeRows(shown.text(), 7, 300000);
+    deliver(shown.console, line + u'\n');
+    shown.text()->scrollToBottom();
+    shown.text()->viewport()->grab();
+    expectWholeRows(shown.text(), 7, line.size());
 
-    shown.window.resize(730, 300);
-    shown.console->layoutIfNeeded();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.text()->viewport()->width() > 600; }, 5000));
-    expectWholeRows(shown.text(), 7, 300000);
+    for (const int width : {730, 310}) {
+        shown.window.resize(width, 300);
+        shown.console->layoutIfNeeded();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(shown.text()->viewport()->width() - width) < 40; }, 5000));
+        shown.text()->viewport()->grab();
+        expectWholeRows(shown.text(), 7, line.size());
+    }
+    EXPECT_TRUE(shown.text()->text() == "before\n" + line + u'\n');
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, LongLineRows, ::testing::Values("z", "ab  cd "),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
 
 TEST(ConsoleLongOutput, ARewriteOfALongTailReplacesIt)
 {
