@@ -1,10 +1,10 @@
 # Start-up of the app's Python side, run on the interpreter thread. The app puts the path of the
 # interactive loop in place of the marker below; this file holds no other formatting directive.
 import os
-import runpy
 import site
 import sys
 import threading
+import types
 
 _loop = r"""%@"""
 if not os.path.isfile(_loop):
@@ -34,4 +34,17 @@ import ferncliff.Completion  # noqa: E402
 threading.current_thread()._ferncliff_run = None
 ferncliff.Completion.warm_up()
 
-runpy.run_path(_loop, run_name="__main__")
+
+def _run_as_main(path):
+    """Runs the file as the program's __main__ module, as `python3 path` would (runpy, which does the
+    same, costs more to import than the loop itself)."""
+    module = types.ModuleType("__main__")
+    module.__file__ = path
+    sys.modules["__main__"] = module
+    sys.argv[0] = path
+    with open(path, "rb") as file:
+        code = compile(file.read(), path, "exec")
+    exec(code, module.__dict__)
+
+
+_run_as_main(_loop)

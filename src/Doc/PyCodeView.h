@@ -71,9 +71,10 @@ public:
     // overwritten: the user chooses between the two texts. A file deleted or renamed meanwhile is
     // written again only when the user has edited the text.
     void saveFile();
-    // The same when the app quits: nothing is asked and no alert is shown; where another program
-    // changed the file, the user's text goes to a file beside it.
-    void saveBeforeQuit();
+    // The same when the app quits or its window closes: nothing is asked and no alert is shown; where
+    // another program changed the file, the user's text goes to a file beside it. Returns why the disk
+    // refused the user's text, none when it is safe.
+    std::optional<QString> saveBeforeQuit();
     // The user changed the editor's text since it was last loaded or saved.
     bool hasUnsavedEdits() const;
     // The Python side's run-state report.
@@ -140,9 +141,11 @@ private:
     // from the screen then on display.
     void leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave);
     void writeEditorText();
+    // Writes the editor's text; the reason, logged, when the disk refused it.
+    std::optional<QString> writeEditorTextQuietly();
     void takeTheirs();
     void askKeepMineOrTakeTheirs(std::function<void()> then);
-    void reportSaveFailure(const QString& reason);
+    void logSaveFailure(const QString& reason);
     bool showAlert(kit::AlertController* alert);
 
     void keyboardWillShow(const kit::Notification& notification);
@@ -173,7 +176,7 @@ private:
     kit::NotificationCenter& m_notify;
 
     ScriptFile m_file;
-    enum class AlertMode { Present, AfterLeaving, None };
+    enum class AlertMode { Present, AfterLeaving };
     AlertMode m_alertMode = AlertMode::Present;
     QList<kit::AlertController*> m_alertsAfterLeaving;
     QPointer<kit::AlertController> m_changeQuestion;

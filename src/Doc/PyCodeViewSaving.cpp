@@ -79,24 +79,22 @@ void PyCodeView::saveThen(std::function<void()> then)
         then();
 }
 
-void PyCodeView::saveBeforeQuit()
+std::optional<QString> PyCodeView::saveBeforeQuit()
 {
     if (!hasUnsavedEdits())
-        return;
-    m_alertMode = AlertMode::None;
-    if (m_file.diskState() == ScriptFile::DiskState::Changed) {
-        // Quitting closes the window and then the app, and both save: the same text goes beside once.
-        const QString text = m_editorView->text();
-        if (text == m_textWrittenBeside)
-            return;
-        if (const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8()))
-            reportSaveFailure(*error);
-        else
-            m_textWrittenBeside = text;
-    } else {
-        writeEditorText();
-    }
-    m_alertMode = AlertMode::Present;
+        return std::nullopt;
+    if (m_file.diskState() != ScriptFile::DiskState::Changed)
+        return writeEditorTextQuietly();
+    // Quitting closes the window and then the app, and both save: the same text goes beside once.
+    const QString text = m_editorView->text();
+    if (text == m_textWrittenBeside)
+        return std::nullopt;
+    const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8());
+    if (error)
+        logSaveFailure(*error);
+    else
+        m_textWrittenBeside = text;
+    return error;
 }
 
 void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave)
@@ -118,12 +116,21 @@ void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlert
 
 void PyCodeView::writeEditorText()
 {
-    if (const std::optional<QString> error = m_file.write(m_editorView->text())) {
-        reportSaveFailure(*error);
-        return;
+    const std::optional<QString> error = writeEditorTextQuietly();
+    if (error && !m_saveFailureShown)
+        m_saveFailureShown = showAlert(makeSaveFailureAlert(*error));
+}
+
+std::optional<QString> PyCodeView::writeEditorTextQuietly()
+{
+    std::optional<QString> error = m_file.write(m_editorView->text());
+    if (error) {
+        logSaveFailure(*error);
+        return error;
     }
     m_editorView->setEdited(false);
     m_saveFailureShown = false;
+    return std::nullopt;
 }
 
 void PyCodeView::reLoadFile()
@@ -170,17 +177,13 @@ void PyCodeView::askKeepMineOrTakeTheirs(std::function<void()> then)
         m_changeQuestion = question;
 }
 
-void PyCodeView::reportSaveFailure(const QString& reason)
+void PyCodeView::logSaveFailure(const QString& reason)
 {
     const QString line =
         QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), reason}.join(
             QLatin1Char(' '));
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
-    if (m_saveFailureShown)
-        return;
-    const QString message = localized("code_save_fail", "文件保存失败：") + QLatin1Char(' ') + reason;
-    m_saveFailureShown = showAlert(makeFileErrorAlert(message));
 }
 
 bool PyCodeView::showAlert(kit::AlertController* alert)
@@ -194,8 +197,6 @@ bool PyCodeView::showAlert(kit::AlertController* alert)
             present(alert, true);
             return true;
         }
-        break;
-    case AlertMode::None:
         break;
     }
     delete alert;

@@ -1,9 +1,9 @@
 #include "Extensions/StringExtensions.h"
 
 #include <QChar>
-#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -87,22 +87,14 @@ qsizetype matchEnd(QStringView text, qsizetype at, QStringView needle)
     return index;
 }
 
-// The ASCII units with which some character's canonical decomposition begins ("e" for "é", "<" for
-// "≮"). An occurrence of a target that begins with any other ASCII unit begins with that very unit.
-const std::array<bool, 0x80>& asciiDecompositionStarts()
+// Whether some character's canonical decomposition begins with this ASCII unit ("e" for "é", "<" for
+// "≮", ";" for the Greek question mark). An occurrence of a target that begins with any other ASCII unit
+// begins with that very unit. Written out, as working it out from the Unicode tables takes milliseconds
+// at the first call; a test checks it against them.
+bool beginsSomeDecomposition(QChar unit)
 {
-    static const std::array<bool, 0x80> starts = [] {
-        std::array<bool, 0x80> found{};
-        for (char32_t c = 0x80; c <= 0x2FFFF; ++c) { // no decomposition lies further
-            if (QChar::decompositionTag(c) != QChar::Canonical)
-                continue;
-            const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D);
-            if (decomposed.at(0).unicode() < 0x80)
-                found[decomposed.at(0).unicode()] = true;
-        }
-        return found;
-    }();
-    return starts;
+    static constexpr std::string_view starts = ";<=>ABCDEFGHIJKLMNOPRSTUVWXYZ`abcdefghijklmnoprstuvwxyz";
+    return unit.unicode() < 0x80 && starts.find(char(unit.unicode())) != std::string_view::npos;
 }
 
 // Replaces the first occurrence (or every one) of `target`, canonically equivalent forms counting as
@@ -117,7 +109,7 @@ QString replacing(const QString& text, const QString& target, const QString& rep
     // Where the target begins with a unit that only stands for itself (a path's "/"), an occurrence
     // can only begin where the text holds that unit: a text without it is returned at once, and in
     // others only those places are looked at.
-    const bool onlyItself = first.unicode() < 0x80 && !asciiDecompositionStarts()[first.unicode()];
+    const bool onlyItself = first.unicode() < 0x80 && !beginsSomeDecomposition(first);
     if (onlyItself && !text.contains(first))
         return text;
     const bool asciiText = isAscii(text);

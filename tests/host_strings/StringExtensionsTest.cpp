@@ -60,6 +60,24 @@ TEST(StringExtensions, ReplacesEveryOccurrenceWithoutSearchingReplacementsAgain)
         EXPECT_EQ(replacingOccurrences(c.text, c.target, c.replacement), c.expected) << c.text.toStdString();
 }
 
+TEST(StringExtensions, FindsADecomposedTargetInEveryCharacterThatDecomposesIntoIt)
+{
+    // Each character whose canonical decomposition begins with an ASCII unit ("e" + mark for "é", "K"
+    // for the Kelvin sign) holds an occurrence of that decomposition, found in a text without the unit.
+    int checked = 0;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (QChar::decompositionTag(c) != QChar::Canonical)
+            continue;
+        const QString character = QString::fromUcs4(&c, 1);
+        const QString decomposed = character.normalized(QString::NormalizationForm_D);
+        if (decomposed.at(0).unicode() >= 0x80)
+            continue;
+        ++checked;
+        EXPECT_EQ(replacingOccurrences("x" + character, decomposed, "R"), "xR") << "U+" << std::hex << uint32_t(c);
+    }
+    EXPECT_GT(checked, 400);
+}
+
 TEST(StringExtensions, CValueIsANewNulTerminatedUtf8Copy)
 {
     struct Case {
