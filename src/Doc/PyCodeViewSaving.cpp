@@ -37,6 +37,7 @@ QString besidePath(const QString& path)
 
 void PyCodeView::setDoctext(const QString& text)
 {
+    settleAutosave();
     // Unsaved edits (the disk refused them) stay: the file's text would undo them.
     if (hasUnsavedEdits())
         return;
@@ -56,6 +57,7 @@ void PyCodeView::saveFile()
 
 void PyCodeView::saveThen(std::function<void()> then)
 {
+    settleAutosave();
     if (m_editorView) {
         switch (m_file.diskState()) {
         case ScriptFile::DiskState::AsKnown:
@@ -81,6 +83,11 @@ void PyCodeView::saveThen(std::function<void()> then)
 
 std::optional<QString> PyCodeView::saveBeforeQuit()
 {
+    // A running autosave ends first, without a word; what it could not write is written below.
+    const std::optional<ScriptFile::SaveOutcome> autosaved = m_file.takeSaveOutcome();
+    if (autosaved && !autosaved->error && autosaved->found != ScriptFile::DiskState::Changed)
+        noteAutosaved();
+    m_autosaveAgain = false;
     if (!hasUnsavedEdits())
         return std::nullopt;
     if (m_file.diskState() != ScriptFile::DiskState::Changed)
@@ -116,9 +123,14 @@ void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlert
 
 void PyCodeView::writeEditorText()
 {
-    const std::optional<QString> error = writeEditorTextQuietly();
-    if (error && !m_saveFailureShown)
-        m_saveFailureShown = showAlert(makeSaveFailureAlert(*error));
+    if (const std::optional<QString> error = writeEditorTextQuietly())
+        showSaveFailure(*error);
+}
+
+void PyCodeView::showSaveFailure(const QString& reason)
+{
+    if (!m_saveFailureShown)
+        m_saveFailureShown = showAlert(makeSaveFailureAlert(reason));
 }
 
 std::optional<QString> PyCodeView::writeEditorTextQuietly()
@@ -133,8 +145,58 @@ std::optional<QString> PyCodeView::writeEditorTextQuietly()
     return std::nullopt;
 }
 
+void PyCodeView::autosave()
+{
+    // An open question about the file decides what is written.
+    if (!m_editorView || m_changeQuestion)
+        return;
+    if (m_file.isSavingInBackground()) {
+        m_autosaveAgain = true;
+        return;
+    }
+    m_autosavedEdits = m_editorView->editCount();
+    m_file.saveInBackground(m_editorView->text(), this, [this] { autosaveFinished(); });
+}
+
+void PyCodeView::autosaveFinished()
+{
+    const bool again = std::exchange(m_autosaveAgain, false);
+    if (settleAutosave() && again && hasUnsavedEdits())
+        autosave();
+}
+
+bool PyCodeView::settleAutosave()
+{
+    const std::optional<ScriptFile::SaveOutcome> outcome = m_file.takeSaveOutcome();
+    if (!outcome)
+        return false;
+    // A save that follows now writes the latest text itself.
+    m_autosaveAgain = false;
+    if (outcome->found == ScriptFile::DiskState::Changed) {
+        if (hasUnsavedEdits())
+            askKeepMineOrTakeTheirs({});
+        else
+            takeTheirs();
+    } else if (outcome->error) {
+        logSaveFailure(*outcome->error);
+        showSaveFailure(*outcome->error);
+    } else {
+        noteAutosaved();
+    }
+    return true;
+}
+
+void PyCodeView::noteAutosaved()
+{
+    // Edits made while the text was being written still wait for a save.
+    if (m_editorView && m_editorView->editCount() == m_autosavedEdits)
+        m_editorView->setEdited(false);
+    m_saveFailureShown = false;
+}
+
 void PyCodeView::reLoadFile()
 {
+    settleAutosave();
     const std::optional<QString> text = m_file.read();
     if (!text || !m_editorView)
         return;

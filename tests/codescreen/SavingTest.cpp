@@ -319,3 +319,14 @@ TEST(CodeScreenSaving, AtQuitAFileChangedElsewhereKeepsItsTextAndTheUsersGoesBes
     EXPECT_FALSE(QFileInfo::exists(shown->path("both (mine 2).py"))) << "the same text is put beside once";
     EXPECT_EQ(alertOver(screen), nullptr) << "nothing is asked at quit";
 }
+
+TEST(CodeScreenSaving, WhatIsTypedWhileTheAutosaveWritesReachesTheDiskAtQuit)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("during.py", "a = 1\n");
+    typeAtEnd(screen, "b");
+    screen->autosave(); // the disk's work goes on beside the typing
+    typeAtEnd(screen, "c");
+    CodeUtils::shard().saveAll();
+    EXPECT_EQ(readFile(screen->docpath()), "a = 1\nbc");
+}
