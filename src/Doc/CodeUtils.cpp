@@ -2,27 +2,44 @@
 
 #include "Doc/PyCodeView.h"
 #include "Doc/PyWebView.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
 #include "Util/DirInfo.h"
+#include "Util/OpenFileFailAlert.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <cstdio>
+#include <utility>
 
 CodeUtils::CodeUtils()
 {
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this, &CodeUtils::saveAll);
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { saveAll(); });
         app->installEventFilter(this);
     }
 }
 
 bool CodeUtils::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && qobject_cast<kit::Window*>(watched))
-        saveAll();
-    return false;
+    auto* window = qobject_cast<kit::Window*>(watched);
+    if (event->type() != QEvent::Close || !window)
+        return false;
+    const std::optional<QString> refused = saveAll();
+    // The text the disk refused would go with the window: the user learns why before it goes.
+    const bool heldBefore = std::exchange(m_closeHeld, false);
+    if (!refused || heldBefore)
+        return false;
+    kit::ViewController* top = window->rootViewController();
+    if (!top)
+        return false;
+    while (top->presentedViewController())
+        top = top->presentedViewController();
+    m_closeHeld = true;
+    top->present(makeSaveFailureAlert(*refused), true);
+    event->ignore();
+    return true;
 }
 
 CodeUtils& CodeUtils::shard()
@@ -73,11 +90,15 @@ void CodeUtils::drop(PyCodeView* screen)
     screen->deleteLater();
 }
 
-void CodeUtils::saveAll()
+std::optional<QString> CodeUtils::saveAll()
 {
     // Only screens with edits: a file the user deleted or renamed meanwhile is not written back.
-    for (PyCodeView* screen : std::as_const(m_itemList))
-        screen->saveBeforeQuit();
+    std::optional<QString> refused;
+    for (PyCodeView* screen : std::as_const(m_itemList)) {
+        if (std::optional<QString> error = screen->saveBeforeQuit(); error && !refused)
+            refused = error;
+    }
+    return refused;
 }
 
 bool CodeUtils::openWebView(kit::ViewController* controller, const DirInfo& dir)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class PyCodeView;
 struct DirInfo;
@@ -33,14 +34,16 @@ public:
     // opens the file as text.
     bool openWebView(kit::ViewController* controller, const DirInfo& dir);
 
-    // Every registered screen with unsaved edits saves its file (on quitting, and when a window closes).
-    void saveAll();
+    // Every registered screen with unsaved edits saves its file (on quitting, and when a window closes);
+    // returns why the disk refused a screen's text, none when every text is safe.
+    std::optional<QString> saveAll();
 
     static constexpr qint64 previewSizeLimit = ScriptFile::largestEditedFile;
     static const QStringList& previewExtensions();
 
 protected:
-    // A window of the app that closes makes every screen save first.
+    // A window of the app that closes makes every screen save first. When the disk refuses a text, the
+    // first close is held and says why; the next one closes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,4 +52,5 @@ private:
 
     QList<PyCodeView*> m_itemList;
     qsizetype m_maxCount = 9;
+    bool m_closeHeld = false; // the last close was held because the disk refused a text
 };

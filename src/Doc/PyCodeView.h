@@ -71,9 +71,14 @@ public:
     // overwritten: the user chooses between the two texts. A file deleted or renamed meanwhile is
     // written again only when the user has edited the text.
     void saveFile();
-    // The same when the app quits: nothing is asked and no alert is shown; where another program
-    // changed the file, the user's text goes to a file beside it.
-    void saveBeforeQuit();
+    // The editor's own save after typing: as saveFile, but the disk's work runs on a worker thread so
+    // that typing never waits for the disk; a failure or a file changed elsewhere shows once it is done.
+    // A save asked for while one runs follows it.
+    void autosave();
+    // The same when the app quits or its window closes: nothing is asked and no alert is shown; where
+    // another program changed the file, the user's text goes to a file beside it. Returns why the disk
+    // refused the user's text, none when it is safe.
+    std::optional<QString> saveBeforeQuit();
     // The user changed the editor's text since it was last loaded or saved.
     bool hasUnsavedEdits() const;
     // The Python side's run-state report.
@@ -140,9 +145,18 @@ private:
     // from the screen then on display.
     void leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave);
     void writeEditorText();
+    // Writes the editor's text; the reason, logged, when the disk refused it.
+    std::optional<QString> writeEditorTextQuietly();
+    // Shows why the disk refused the text, unless that was shown already since the last good save.
+    void showSaveFailure(const QString& reason);
+    // Acts on the outcome of the last autosave, once it is in; false when there was none to act on.
+    bool settleAutosave();
+    void autosaveFinished();
+    // The autosave wrote the text: saved, unless the user typed meanwhile.
+    void noteAutosaved();
     void takeTheirs();
     void askKeepMineOrTakeTheirs(std::function<void()> then);
-    void reportSaveFailure(const QString& reason);
+    void logSaveFailure(const QString& reason);
     bool showAlert(kit::AlertController* alert);
 
     void keyboardWillShow(const kit::Notification& notification);
@@ -173,10 +187,12 @@ private:
     kit::NotificationCenter& m_notify;
 
     ScriptFile m_file;
-    enum class AlertMode { Present, AfterLeaving, None };
+    enum class AlertMode { Present, AfterLeaving };
     AlertMode m_alertMode = AlertMode::Present;
     QList<kit::AlertController*> m_alertsAfterLeaving;
     QPointer<kit::AlertController> m_changeQuestion;
     bool m_saveFailureShown = false;
     QString m_textWrittenBeside; // the text last put beside a file changed elsewhere, at quit
+    quint64 m_autosavedEdits = 0; // the editor's edit count when the running autosave took its text
+    bool m_autosaveAgain = false;
 };

@@ -37,6 +37,7 @@ QString besidePath(const QString& path)
 
 void PyCodeView::setDoctext(const QString& text)
 {
+    settleAutosave();
     // Unsaved edits (the disk refused them) stay: the file's text would undo them.
     if (hasUnsavedEdits())
         return;
@@ -56,6 +57,7 @@ void PyCodeView::saveFile()
 
 void PyCodeView::saveThen(std::function<void()> then)
 {
+    settleAutosave();
     if (m_editorView) {
         switch (m_file.diskState()) {
         case ScriptFile::DiskState::AsKnown:
@@ -79,24 +81,27 @@ void PyCodeView::saveThen(std::function<void()> then)
         then();
 }
 
-void PyCodeView::saveBeforeQuit()
+std::optional<QString> PyCodeView::saveBeforeQuit()
 {
+    // A running autosave ends first, without a word; what it could not write is written below.
+    const std::optional<ScriptFile::SaveOutcome> autosaved = m_file.takeSaveOutcome();
+    if (autosaved && !autosaved->error && autosaved->found != ScriptFile::DiskState::Changed)
+        noteAutosaved();
+    m_autosaveAgain = false;
     if (!hasUnsavedEdits())
-        return;
-    m_alertMode = AlertMode::None;
-    if (m_file.diskState() == ScriptFile::DiskState::Changed) {
-        // Quitting closes the window and then the app, and both save: the same text goes beside once.
-        const QString text = m_editorView->text();
-        if (text == m_textWrittenBeside)
-            return;
-        if (const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8()))
-            reportSaveFailure(*error);
-        else
-            m_textWrittenBeside = text;
-    } else {
-        writeEditorText();
-    }
-    m_alertMode = AlertMode::Present;
+        return std::nullopt;
+    if (m_file.diskState() != ScriptFile::DiskState::Changed)
+        return writeEditorTextQuietly();
+    // Quitting closes the window and then the app, and both save: the same text goes beside once.
+    const QString text = m_editorView->text();
+    if (text == m_textWrittenBeside)
+        return std::nullopt;
+    const std::optional<QString> error = kit::replaceFile(besidePath(m_docpath), text.toUtf8());
+    if (error)
+        logSaveFailure(*error);
+    else
+        m_textWrittenBeside = text;
+    return error;
 }
 
 void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlerts)>& leave)
@@ -118,16 +123,80 @@ void PyCodeView::leaveAfterSaving(const std::function<void(AlertShower showAlert
 
 void PyCodeView::writeEditorText()
 {
-    if (const std::optional<QString> error = m_file.write(m_editorView->text())) {
-        reportSaveFailure(*error);
-        return;
+    if (const std::optional<QString> error = writeEditorTextQuietly())
+        showSaveFailure(*error);
+}
+
+void PyCodeView::showSaveFailure(const QString& reason)
+{
+    if (!m_saveFailureShown)
+        m_saveFailureShown = showAlert(makeSaveFailureAlert(reason));
+}
+
+std::optional<QString> PyCodeView::writeEditorTextQuietly()
+{
+    std::optional<QString> error = m_file.write(m_editorView->text());
+    if (error) {
+        logSaveFailure(*error);
+        return error;
     }
     m_editorView->setEdited(false);
+    m_saveFailureShown = false;
+    return std::nullopt;
+}
+
+void PyCodeView::autosave()
+{
+    // An open question about the file decides what is written.
+    if (!m_editorView || m_changeQuestion)
+        return;
+    if (m_file.isSavingInBackground()) {
+        m_autosaveAgain = true;
+        return;
+    }
+    m_autosavedEdits = m_editorView->editCount();
+    m_file.saveInBackground(m_editorView->text(), this, [this] { autosaveFinished(); });
+}
+
+void PyCodeView::autosaveFinished()
+{
+    const bool again = std::exchange(m_autosaveAgain, false);
+    if (settleAutosave() && again && hasUnsavedEdits())
+        autosave();
+}
+
+bool PyCodeView::settleAutosave()
+{
+    const std::optional<ScriptFile::SaveOutcome> outcome = m_file.takeSaveOutcome();
+    if (!outcome)
+        return false;
+    // A save that follows now writes the latest text itself.
+    m_autosaveAgain = false;
+    if (outcome->found == ScriptFile::DiskState::Changed) {
+        if (hasUnsavedEdits())
+            askKeepMineOrTakeTheirs({});
+        else
+            takeTheirs();
+    } else if (outcome->error) {
+        logSaveFailure(*outcome->error);
+        showSaveFailure(*outcome->error);
+    } else {
+        noteAutosaved();
+    }
+    return true;
+}
+
+void PyCodeView::noteAutosaved()
+{
+    // Edits made while the text was being written still wait for a save.
+    if (m_editorView && m_editorView->editCount() == m_autosavedEdits)
+        m_editorView->setEdited(false);
     m_saveFailureShown = false;
 }
 
 void PyCodeView::reLoadFile()
 {
+    settleAutosave();
     const std::optional<QString> text = m_file.read();
     if (!text || !m_editorView)
         return;
@@ -170,17 +239,13 @@ void PyCodeView::askKeepMineOrTakeTheirs(std::function<void()> then)
         m_changeQuestion = question;
 }
 
-void PyCodeView::reportSaveFailure(const QString& reason)
+void PyCodeView::logSaveFailure(const QString& reason)
 {
     const QString line =
         QStringList{QStringLiteral("保存文件失败！file = "), m_docpath, QStringLiteral(", err = "), reason}.join(
             QLatin1Char(' '));
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
-    if (m_saveFailureShown)
-        return;
-    const QString message = localized("code_save_fail", "文件保存失败：") + QLatin1Char(' ') + reason;
-    m_saveFailureShown = showAlert(makeFileErrorAlert(message));
 }
 
 bool PyCodeView::showAlert(kit::AlertController* alert)
@@ -194,8 +259,6 @@ bool PyCodeView::showAlert(kit::AlertController* alert)
             present(alert, true);
             return true;
         }
-        break;
-    case AlertMode::None:
         break;
     }
     delete alert;

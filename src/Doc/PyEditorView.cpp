@@ -151,6 +151,7 @@ void PyEditorView::setup(const Theme& theme)
 void PyEditorView::didChangeText(kit::CodeView*)
 {
     m_isEdited = true;
+    ++m_editCount;
     saveWhenTypingStops();
     if (m_isSaving)
         return;
@@ -158,7 +159,7 @@ void PyEditorView::didChangeText(kit::CodeView*)
     // Precise main-loop timers: a coarse one may fire up to 5 % early, and the window is 5 s exactly.
     QTimer::singleShot(autosaveDelayMs, Qt::PreciseTimer, this, [this] {
         if (m_codeView && m_isEdited)
-            m_codeView->saveFile();
+            m_codeView->autosave();
     });
     QTimer::singleShot(autosaveWindowMs, Qt::PreciseTimer, this, [this] { m_isSaving = false; });
 }
@@ -174,7 +175,7 @@ void PyEditorView::saveWhenTypingStops()
         m_typingStopped->setInterval(autosaveDelayMs);
         connect(m_typingStopped, &QTimer::timeout, this, [this] {
             if (m_codeView && m_isEdited)
-                m_codeView->saveFile();
+                m_codeView->autosave();
         });
     }
     m_typingStopped->start();

@@ -19,10 +19,10 @@ class Button;
 
 // The editor of one code screen: it hosts the code view, applies the current theme and the
 // line-number switch each time it appears, loads the text an opener left in the screen's `doctext`,
-// saves by itself a second after an edit (at most one such save per five-second window) and a
-// second after typing stops, toggles a
-// line's comment mark and marks the line on which a script failed. What typing does (the typing
-// rules, completion, the key bar's popup) is in the editor's files of its own.
+// saves by itself (on a worker thread) a second after an edit (at most one such save per five-second
+// window) and a second after typing stops, toggles a line's comment mark and marks the line on which a
+// script failed. What typing does (the typing rules, completion, the key bar's popup) is in the
+// editor's files of its own.
 class PyEditorView : public kit::ViewController, public kit::CodeViewDelegate, public kit::TextViewDelegate {
     Q_OBJECT
 public:
@@ -43,6 +43,8 @@ public:
     // The user changed the text since it was last loaded or saved.
     bool isEdited() const { return m_isEdited; }
     void setEdited(bool edited) { m_isEdited = edited; }
+    // How many changes the user has made to the text so far.
+    quint64 editCount() const { return m_editCount; }
 
     // The key bar (the inner text view's input accessory), the completion bar and the key bar's
     // long-press popup with the buttons it now shows.
@@ -138,6 +140,7 @@ private:
     qint64 m_codeHash = 0;
     bool m_isSaving = false;
     bool m_isEdited = false;
+    quint64 m_editCount = 0;
     QTimer* m_typingStopped = nullptr;
     QStringList m_suggestions;
     QStringList m_completions;

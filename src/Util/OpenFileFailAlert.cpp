@@ -12,6 +12,12 @@ kit::AlertController* makeFileErrorAlert(const QString& message)
     return alert;
 }
 
+kit::AlertController* makeSaveFailureAlert(const QString& reason)
+{
+    return makeFileErrorAlert(kit::localizedString(QStringLiteral("code_save_fail"), QStringLiteral("文件保存失败："))
+                              + QLatin1Char(' ') + reason);
+}
+
 void showOpenFileFailAlert(kit::ViewController* presenter, const QString& message)
 {
     presenter->present(makeFileErrorAlert(message), true);

@@ -3,12 +3,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <future>
 #include <optional>
 #include <sys/types.h>
+
+class QObject;
 
 // The file of a code screen as the screen last saw it: how it writes line breaks and whether it has a
 // byte-order mark (the editor works with "\n" only), and what was on disk when it was last read or
 // written, so that a change made by another program is noticed before it would be overwritten.
+// A save can also run on a worker thread; every other use of the file waits for it first, so that
+// checks and writes reach the disk in the order they were asked for.
 class ScriptFile {
 public:
     enum class DiskState {
@@ -16,6 +22,19 @@ public:
         Changed, // another program changed, replaced or created it
         Missing, // it was deleted or renamed
     };
+
+    // What a save on the worker thread found on disk and, unless that was another program's change
+    // (which it leaves alone), how its write went: none on success, else the reason.
+    struct SaveOutcome {
+        DiskState found = DiskState::AsKnown;
+        std::optional<QString> error;
+    };
+
+    ScriptFile() = default;
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+    // Waits for a save still running on the worker thread.
+    ~ScriptFile();
 
     // The largest file the editor opens; a larger one is shown in the preview.
     static constexpr qint64 largestEditedFile = 1048576;
@@ -35,6 +54,15 @@ public:
     // notes it as written; none on success, else the reason (the old file is then unchanged).
     std::optional<QString> write(const QString& text);
 
+    // Compares the disk as diskState() does and, unless another program changed the file, writes
+    // `text` as write() does, on a worker thread; then queues `finished` to `receiver`'s thread,
+    // which collects the outcome with takeSaveOutcome(). The receiver owns this file.
+    void saveInBackground(const QString& text, QObject* receiver, std::function<void()> finished);
+    bool isSavingInBackground() const { return m_background.valid(); }
+    // The outcome of the last save on the worker thread, once: waits for it to end; none when no
+    // such save ran since the last call.
+    std::optional<SaveOutcome> takeSaveOutcome();
+
 private:
     struct Stamp {
         bool exists = false;
@@ -45,10 +73,21 @@ private:
         QByteArray hash;
         bool sameFileAs(const Stamp& other) const;
     };
-    static Stamp stampOf(const QString& path);
-    void note(const QByteArray& bytes);
+    using Known = std::optional<Stamp>;
+    struct Saved {
+        SaveOutcome outcome;
+        Known known;
+    };
+    static Stamp stampOf(const QString& path, const QByteArray& bytes);
+    // The disk's state beside what is known of it; a file touched without a change is known anew.
+    static DiskState compare(const QString& path, Known& known);
+    // Replaces the file with `bytes` and, on success, knows it so.
+    static std::optional<QString> replace(const QString& path, const QByteArray& bytes, Known& known);
+    void waitForBackgroundSave();
 
     QString m_path;
     TextFileForm m_form;
-    std::optional<Stamp> m_known;
+    Known m_known;
+    std::future<Saved> m_background;
+    std::optional<SaveOutcome> m_outcome;
 };

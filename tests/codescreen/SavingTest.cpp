@@ -8,6 +8,7 @@
 #include "Python/PyRequests.h"
 
 #include <QPushButton>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -105,6 +106,36 @@ TEST(CodeScreenSaving, AFullDiskKeepsTheScriptAndIsShownOncePerFailure)
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(readFile(path), script + "x = 123");
+}
+
+// Closing the window would lose the text the disk refused: the first close is held and says why; the
+// next one closes, with the text saved if the disk has room again.
+TEST(CodeScreenSaving, AClosingWindowIsHeldOnceWhileTheDiskRefusesTheText)
+{
+    testing::internal::CaptureStdout();
+    for (const bool roomAgain : {true, false}) {
+        SCOPED_TRACE(roomAgain ? "room again before the second close" : "the disk stays full");
+        ScreenWindow shown;
+        PyCodeView* screen = shown.create("closing.py", "x = 1\n");
+        const QString path = screen->docpath();
+        std::optional<FileSizeLimit> full(std::in_place, 4);
+        typeAtEnd(screen, "y = 2");
+        expectSaveFailureAlert(screen); // the autosave's
+
+        shown.window.close();
+        EXPECT_TRUE(shown.window.isVisible()) << "the first close is held";
+        expectSaveFailureAlert(shown.home);
+        EXPECT_EQ(readFile(path), "x = 1\n");
+
+        if (roomAgain)
+            full.reset();
+        shown.window.close();
+        EXPECT_FALSE(shown.window.isVisible());
+        EXPECT_EQ(readFile(path), roomAgain ? "x = 1\ny = 2" : "x = 1\n");
+        full.reset();
+        screen->saveFile(); // nothing of this test is left unsaved for the next
+    }
+    testing::internal::GetCapturedStdout();
 }
 
 TEST(CodeScreenSaving, AReadOnlyFileIsNeverWrittenAndTheEditIsKept)
@@ -287,4 +318,15 @@ TEST(CodeScreenSaving, AtQuitAFileChangedElsewhereKeepsItsTextAndTheUsersGoesBes
     EXPECT_EQ(readFile(shown->path("both (mine).py")), "a = 1\nb = 2");
     EXPECT_FALSE(QFileInfo::exists(shown->path("both (mine 2).py"))) << "the same text is put beside once";
     EXPECT_EQ(alertOver(screen), nullptr) << "nothing is asked at quit";
+}
+
+TEST(CodeScreenSaving, WhatIsTypedWhileTheAutosaveWritesReachesTheDiskAtQuit)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("during.py", "a = 1\n");
+    typeAtEnd(screen, "b");
+    screen->autosave(); // the disk's work goes on beside the typing
+    typeAtEnd(screen, "c");
+    CodeUtils::shard().saveAll();
+    EXPECT_EQ(readFile(screen->docpath()), "a = 1\nbc");
 }
