@@ -12,11 +12,7 @@ namespace {
 
 bool printableAscii(QStringView characters)
 {
-    // No early exit, so that the loop runs on whole vectors.
-    bool outside = false;
-    for (const QChar c : characters)
-        outside |= char16_t(c.unicode() - 0x20) >= 0x5F;
-    return !outside;
+    return std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
 // Whether a character other than printable ASCII takes exactly one cell of a font's grid: drawn by the
