@@ -208,3 +208,22 @@ TEST(EditorSave, FailedSaveLeavesTheOldFileWhole)
     screen->saveFile();
     EXPECT_EQ(readFile(screen->docpath()).size(), 40000);
 }
+
+// Jumping to the end of a long script while its text is still coming in, then typing: the editor holds
+// the file's text once, with the typed key after it. The editor read its text as the caret moved, and
+// each read put the rest of the text in again, until the window hung and the stack ran out.
+TEST(EditorLongText, JumpingToTheEndWhileTheTextComesInKeepsItWhole)
+{
+    ScreenWindow shown;
+    QByteArray script;
+    for (int line = 0; line < 20000; ++line)
+        script += "x" + QByteArray::number(line) + " = " + QByteArray::number(line) + "\n";
+    PyCodeView* screen = shown.create("long.py", script);
+    kit::TextView* inner = screen->editorView()->textView()->textView();
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    QTest::keyClick(inner, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(inner, "#");
+    EXPECT_EQ(screen->editorView()->textView()->text(), QString::fromUtf8(script) + "#");
+    screen->saveFile();
+    EXPECT_EQ(readFile(screen->docpath()), script + "#");
+}

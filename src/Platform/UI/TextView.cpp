@@ -148,9 +148,13 @@ void TextView::loadPendingText(qint64 budgetMs) const
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     while (m_pendingFrom < m_pendingText.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
-        const qsizetype end = budgetMs < 0 ? m_pendingText.size() : partEnd(m_pendingText, m_pendingFrom, 16 * 1024);
-        cursor.insertText(QStringView(m_pendingText).sliced(m_pendingFrom, end - m_pendingFrom).toString());
+        const qsizetype from = m_pendingFrom;
+        const qsizetype end = budgetMs < 0 ? m_pendingText.size() : partEnd(m_pendingText, from, 16 * 1024);
+        // Taken before it goes in: the insertion moves a caret at the end, and whoever hears of that
+        // may read the text, which loads the rest here again; the same part must not go in twice.
         self->m_pendingFrom = end;
+        const QString part = QStringView(m_pendingText).sliced(from, end - from).toString();
+        cursor.insertText(part);
     }
     --self->m_internalChanges;
     if (m_pendingFrom >= m_pendingText.size()) {
