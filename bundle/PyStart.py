@@ -28,6 +28,9 @@ site.addsitedir(os.path.join(_documents_folder(), "site-packages"))
 import ferncliff.interpreter  # noqa: E402
 ferncliff.interpreter.install()
 
+import ferncliff.standard_library  # noqa: E402
+ferncliff.standard_library.install()
+
 import ferncliff.Console  # noqa: E402  (installs the per-run streams and hooks)
 import ferncliff.Completion  # noqa: E402
 

@@ -1,9 +1,8 @@
-"""The interactive loop: takes each request from the app's mailbox and executes it, for ever."""
-import re
+"""The interactive loop: takes each request from the app's mailbox and executes it, for ever.
+Failures are reported with modules loaded when one happens, so that start-up need not load them."""
 import sys
 import threading
 import time
-import traceback
 
 import kitruntime
 
@@ -19,6 +18,7 @@ BRISK_PERIOD = 2.0
 def _log_failure(what):
     """Writes the failure to the process's standard error; nothing here may end the loop."""
     try:
+        import traceback
         stream = sys.__stderr__
         if stream is not None:
             stream.write(what + "\n" + traceback.format_exc())
@@ -36,13 +36,15 @@ def _take_request():
 
 
 # Every request but completion names its screen last: "...,H)" or "...(H)".
-_SCREEN_AT_END = re.compile(r"[(,]\s*(-?\d+)\s*\)\s*$")
+_SCREEN_AT_END = r"[(,]\s*(-?\d+)\s*\)\s*$"
 
 
 def _answer_failure(request, error):
     """Tells the requesting screen that its request failed, with a stopped status, so that it does not
     wait for an answer that will never come. A completion request fails quietly."""
-    match = _SCREEN_AT_END.search(request)
+    import re
+    import traceback
+    match = re.search(_SCREEN_AT_END, request)
     if match is None or request.startswith("from ferncliff.Completion"):
         return
     screen = int(match.group(1))

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-# Output benchmark: /usr/bin/python3 bench/output/run.py [BUILD_DIR] [ROUNDS] - a script printing 1,000,000 lines, from run request to last line at the bridge vs python3 SCRIPT > file and vs a bare embedder of the same libpython.
+# Output benchmark: /usr/bin/python3 bench/output/run.py [BUILD_DIR] [ROUNDS] - a script printing 1,000,000 lines, from run request to last line at the bridge vs python3 SCRIPT > file and vs a bare embedder of the same libpython; then 100,000 lines of 200 characters with one "é" each vs all ASCII.
 """Prints, for each round, the time from writing the run request until the last line reached the bridge
 (the test runner's --timing line: last - request), the runner's start-up time (start), the time of
 `/usr/bin/python3 SCRIPT > file` and that of a three-line embedder of the shared libpython the app links
 (the floor of any embedding app), then the medians of the rounds and their ratios. All run in the same
 environment, without PYTHONUNBUFFERED (a user's usual terminal setting; with it set, python3 writes every
-line apart)."""
+line apart). Last, the runner's time for 100,000 lines of 200 characters holding one "é" each beside the
+same lines in ASCII, and the median of their ratios."""
 import json
 import os
 import re
@@ -19,6 +20,10 @@ import time
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LINES = 1000000
 SCRIPT = "for i in range(%d):\n    print('line', i)\n" % LINES
+WIDE_LINES = 100000
+WIDE_SCRIPT = "line = %r\nfor i in range(%d):\n    print(line)\n"
+WIDE_ASCII = WIDE_SCRIPT % ("x" * 199, WIDE_LINES)
+WIDE_ACCENT = WIDE_SCRIPT % ("x" * 100 + "\u00e9" + "x" * 98, WIDE_LINES)
 TIMING = re.compile(r"timing: start=(\d+(?:\.\d+)?) request=(\d+(?:\.\d+)?) last=(\d+(?:\.\d+)?)")
 
 
@@ -28,7 +33,7 @@ def environment(home):
     return env
 
 
-def through_app(runner, script, folder):
+def through_app(runner, script, folder, lines=LINES):
     home = tempfile.mkdtemp(dir=folder)
     process = subprocess.run([runner, "--timing", script], capture_output=True, text=True,
                              env=environment(home), timeout=600)
@@ -42,8 +47,8 @@ def through_app(runner, script, folder):
             continue
         if call.get("selector") == "print_info:hash:":
             printed += call["args"][0].count("\n")
-    if printed != LINES:
-        raise SystemExit("the app delivered %d lines of %d" % (printed, LINES))
+    if printed != lines:
+        raise SystemExit("the app delivered %d lines of %d" % (printed, lines))
     found = TIMING.search(process.stderr)
     if not found:
         raise SystemExit("no timing line from the runner: " + process.stderr[-2000:])
@@ -124,6 +129,20 @@ def main():
             floor = statistics.median(floor_times)
             print("median: bare embedder %.3f s (%.2f times python3), app / embedder %.2f (aim: within 1.1)"
                   % (floor, floor / plain, app / floor))
+
+        scripts = []
+        for name, text in (("wide-ascii.py", WIDE_ASCII), ("wide-accent.py", WIDE_ACCENT)):
+            scripts.append(os.path.join(folder, name))
+            with open(scripts[-1], "w", encoding="utf-8") as file:
+                file.write(text)
+        ratios = []
+        for round_number in range(1, rounds + 1):
+            ascii_time = through_app(runner, scripts[0], folder, WIDE_LINES)[0]
+            accent_time = through_app(runner, scripts[1], folder, WIDE_LINES)[0]
+            ratios.append(accent_time / ascii_time)
+            print("round %d: %d lines of 200 characters: ASCII %.3f s, one \u00e9 a line %.3f s, ratio %.2f"
+                  % (round_number, WIDE_LINES, ascii_time, accent_time, ratios[-1]))
+        print("median: one \u00e9 a line / ASCII %.2f (aim: within 1.2)" % statistics.median(ratios))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #pragma once
-#include "Util/ScriptFile.h"
+#include "Util/Utf8File.h"
 
 #include <QList>
 #include <QObject>
@@ -38,7 +38,7 @@ public:
     // returns why the disk refused a screen's text, none when every text is safe.
     std::optional<QString> saveAll();
 
-    static constexpr qint64 previewSizeLimit = ScriptFile::largestEditedFile;
+    static constexpr qint64 previewSizeLimit = largestEditedFile;
     static const QStringList& previewExtensions();
 
 protected:

@@ -304,7 +304,7 @@ void PyCodeView::doRun()
     closeKeyboardOfEditor();
     if (m_consoleView)
         m_consoleView->clear();
-    saveThen([this] { PyInterface::writeRequest(PyRequests::run(m_docpath, hash())); });
+    saveThenRequest(PyRequests::run(m_docpath, hash()));
 }
 
 void PyCodeView::doStop()
@@ -321,15 +321,20 @@ void PyCodeView::doRunCommand(const QString& command)
         return;
     m_isClientRun = true;
     closeKeyboardOfEditor();
+    saveThenRequest(PyRequests::toolCommand(command, m_docpath, hash()));
+}
+
+void PyCodeView::saveThenRequest(const QString& request)
+{
     m_saveFailureShown = false; // the user asked: a refused save is shown again
-    saveThen([this, command] {
-        // The tool rewrites the file on disk and the screen reloads it: on a file that did not take the
-        // edit it would work on the old text and the reload would drop the edit.
+    saveThen([this, request] {
+        // On a file that did not take the edit a run would run the old text, not what the screen
+        // shows, and a tool would rewrite the old text and the reload would drop the edit.
         if (hasUnsavedEdits()) {
             m_isClientRun = false;
             return;
         }
-        PyInterface::writeRequest(PyRequests::toolCommand(command, m_docpath, hash()));
+        PyInterface::writeRequest(request);
     });
 }
 

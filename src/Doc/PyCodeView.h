@@ -164,6 +164,8 @@ private:
     void buildBarItems();
     void buildInputBar();
     void showRightItems(kit::BarButtonItem* runOrStop);
+    // Saves, then hands the request to Python unless the disk refused the text (shown again).
+    void saveThenRequest(const QString& request);
     void closeKeyboardOfEditor();
     // Puts the completion bar on top of a keyboard that high.
     void placeCompletionBar(int keyboardHeight);

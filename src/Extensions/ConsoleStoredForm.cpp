@@ -15,6 +15,51 @@ bool printableAscii(QStringView characters)
     return std::all_of(characters.begin(), characters.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
 }
 
+// Whether a character other than printable ASCII takes exactly one cell of a font's grid: drawn by the
+// font itself at the grid's advance, left to right, never joined to its neighbours or shaped.
+bool takesOneCell(QChar c, const Format& format)
+{
+    if (c.unicode() < 0xA0 || c.isSurrogate() || c == QChar::ObjectReplacementCharacter)
+        return false;
+    switch (c.category()) {
+    case QChar::Separator_Space: // but the no-break space: other spaces may hang past a row's end
+        if (c != QChar::Nbsp)
+            return false;
+        break;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return false;
+    default:
+        break;
+    }
+    const QChar::Script script = c.script();
+    if (script != QChar::Script_Common && script != QChar::Script_Latin && script != QChar::Script_Greek
+        && script != QChar::Script_Cyrillic)
+        return false;
+    switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        break;
+    default:
+        return false;
+    }
+    const QFontMetricsF metrics(format.font);
+    return metrics.inFont(c) && metrics.horizontalAdvance(c) == format.advance;
+}
+
 // The advance every printable ASCII character has in a font, or 0 when they differ. The no-break
 // space must have it too: a row is laid out with it in place of each space (see the text view).
 qreal uniformAdvance(const QFont& font)
@@ -132,10 +177,32 @@ float Store::measure(QStringView characters, qint32 index)
     return width;
 }
 
-void Store::appendCharacters(QStringView characters, qint32 format)
+bool Store::takesOneCellEach(QStringView characters, qint32 index)
 {
+    Format& format = m_formats[size_t(index)];
+    if (format.advance <= 0)
+        return false;
+    if (printableAscii(characters))
+        return true;
+    for (const QChar c : characters) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            continue;
+        if (format.cells.empty())
+            format.cells.resize(0x10000);
+        quint8& known = format.cells[c.unicode()];
+        if (!known)
+            known = takesOneCell(c, format) ? 1 : 2;
+        if (known != 1)
+            return false;
+    }
+    return true;
+}
+
+bool Store::appendCharacters(QStringView line, bool endsWithLineFeed, qint32 format)
+{
+    QStringView characters = endsWithLineFeed ? line.chopped(1) : line;
     const Format& shown = m_formats[size_t(format)];
-    const bool uniform = shown.advance > 0 && printableAscii(characters);
+    const bool uniform = takesOneCellEach(characters, format);
     while (!characters.isEmpty()) {
         Entry* entry = openEntry();
         if (!entry) {
@@ -149,11 +216,13 @@ void Store::appendCharacters(QStringView characters, qint32 format)
         const bool sameRows = length == 0 || (own.advance == shown.advance && own.rowHeight == shown.rowHeight);
         entry->set(Entry::Exact, false);
         if (entry->has(Entry::Uniform) && uniform && sameRows) {
-            appendRun(block, characters, format);
+            // The line and its line feed in one go: output comes a short line at a time.
+            appendRun(block, endsWithLineFeed ? line.last(characters.size() + 1) : characters, format);
             entry->end += qint32(characters.size());
             entry->width += float(characters.size() * shown.advance);
             entry->format = format;
-            return;
+            entry->set(Entry::EndsLine, endsWithLineFeed);
+            return endsWithLineFeed;
         }
         if (length >= pieceLength) {
             // The line goes on in a piece of its own.
@@ -173,35 +242,49 @@ void Store::appendCharacters(QStringView characters, qint32 format)
         entry->end += qint32(taken);
         characters = characters.sliced(taken);
     }
+    return false;
+}
+
+void Store::endLine(qint32 format)
+{
+    Entry* entry = openEntry();
+    if (!entry && !m_blocks.empty() && !m_blocks.back().entries.empty()) {
+        Entry& last = m_blocks.back().entries.back();
+        if (last.has(Entry::Image) && !last.has(Entry::EndsLine))
+            entry = &last; // the break ends the image's line
+    }
+    if (!entry) {
+        Block& block = blockForNewEntry();
+        block.entries.push_back(Entry{qint32(block.text.size()), 0, 0, format, Entry::Uniform});
+        entry = &block.entries.back();
+    }
+    entry->set(Entry::EndsLine, true);
+    appendRun(m_blocks.back(), u"\n", format);
 }
 
 qsizetype Store::append(QStringView output, qint32 format)
 {
     const qsizetype changed = std::max<qsizetype>(0, qsizetype(m_blocks.size()) - 1);
+    // Where the next carriage return is, looked for again only once it has been passed.
+    qsizetype carriageReturn = output.indexOf(u'\r');
     qsizetype at = 0;
     while (at < output.size()) {
-        qsizetype lineEnd = at;
-        while (lineEnd < output.size() && output[lineEnd] != u'\n' && output[lineEnd] != u'\r')
-            ++lineEnd;
-        if (lineEnd > at)
-            appendCharacters(output.sliced(at, lineEnd - at), format);
-        if (lineEnd == output.size())
+        if (carriageReturn >= 0 && carriageReturn < at)
+            carriageReturn = output.indexOf(u'\r', at);
+        qsizetype lineEnd = output.indexOf(u'\n', at);
+        if (lineEnd < 0)
+            lineEnd = output.size();
+        if (carriageReturn >= 0 && carriageReturn < lineEnd)
+            lineEnd = carriageReturn;
+        const bool breaks = lineEnd < output.size();
+        const bool lineFeed = breaks && output[lineEnd] == u'\n';
+        const bool stored = lineEnd > at && appendCharacters(output.sliced(at, lineEnd - at + (lineFeed ? 1 : 0)), lineFeed, format);
+        if (!breaks)
             break;
         // A CR LF pair is one line break; a lone carriage return breaks the line too.
         at = lineEnd + (output[lineEnd] == u'\r' && lineEnd + 1 < output.size() && output[lineEnd + 1] == u'\n' ? 2 : 1);
-        Entry* entry = openEntry();
-        if (!entry && !m_blocks.empty() && !m_blocks.back().entries.empty()) {
-            Entry& last = m_blocks.back().entries.back();
-            if (last.has(Entry::Image) && !last.has(Entry::EndsLine))
-                entry = &last; // the break ends the image's line
-        }
-        if (!entry) {
-            Block& block = blockForNewEntry();
-            block.entries.push_back(Entry{qint32(block.text.size()), 0, 0, format, Entry::Uniform});
-            entry = &block.entries.back();
-        }
-        entry->set(Entry::EndsLine, true);
-        appendRun(m_blocks.back(), u"\n", format);
+        if (!stored)
+            endLine(format);
     }
     return changed;
 }

@@ -14,9 +14,10 @@
 // long line, or an image, each laid out and measured on its own. An entry's width is measured as it
 // is appended, never by laying it out.
 //
-// A line of printable ASCII characters in one fixed-pitch font ("uniform") has rows that follow from its
-// length alone, so it stays one entry however long it grows. Any other line is cut into pieces of at
-// most pieceLength characters, each starting a row of its own.
+// A line whose characters all take one cell of a fixed-pitch font's grid ("uniform": printable ASCII,
+// and letters and signs of Latin, Greek and Cyrillic that the font draws at that same width) has rows
+// that follow from its length alone, so it stays one entry however long it grows. Any other line is
+// cut into pieces of at most pieceLength characters, each starting a row of its own.
 namespace ConsoleStoredForm {
 
 constexpr int linesPerBlock = 16;
@@ -30,6 +31,7 @@ struct Format {
     qreal advance = 0;   // of every printable ASCII character when the font gives them one width; else 0
     qreal rowHeight = 0; // the font's ascent and descent
     QHash<char32_t, float> advances; // of other characters, as they were first met
+    std::vector<quint8> cells; // for each character of the first plane met: 1 takes one cell, 2 does not
 };
 
 // The height of a row of a font, as a layout gives it.
@@ -107,7 +109,11 @@ public:
 private:
     Block& blockForNewEntry();
     Entry* openEntry();
-    void appendCharacters(QStringView characters, qint32 format);
+    bool takesOneCellEach(QStringView characters, qint32 format);
+    // Appends a line's characters; `line` may end in the line feed that ends it, which is stored with
+    // them when the line stays one entry. Whether that line feed was stored.
+    bool appendCharacters(QStringView line, bool endsWithLineFeed, qint32 format);
+    void endLine(qint32 format);
     void appendRun(Block& block, QStringView characters, qint32 format);
     float measure(QStringView characters, qint32 format);
 

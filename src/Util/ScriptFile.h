@@ -36,9 +36,6 @@ public:
     // Waits for a save still running on the worker thread.
     ~ScriptFile();
 
-    // The largest file the editor opens; a larger one is shown in the preview.
-    static constexpr qint64 largestEditedFile = 1048576;
-
     QString path() const { return m_path; }
     void setPath(const QString& path) { m_path = path; }
 

@@ -1,6 +1,7 @@
 #include "Util/Utf8File.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -20,6 +21,9 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
 
 std::optional<QString> readUtf8File(const QString& path)
 {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > largestEditedFile)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -3,7 +3,11 @@
 #include <QString>
 #include <optional>
 
-// The whole text of the file at `path` when all of it can be read and is valid UTF-8; none otherwise.
+// The largest file the editor opens; a larger one is shown in the preview.
+constexpr qint64 largestEditedFile = 1048576;
+
+// The whole text of the file at `path` for the editor, when it is a regular file (a pipe would never
+// end) of at most largestEditedFile bytes, all of it can be read and it is valid UTF-8; none otherwise.
 // A UTF-8 byte-order mark at the start is not part of the text.
 std::optional<QString> readUtf8File(const QString& path);
 std::optional<QString> decodeUtf8(const QByteArray& bytes);

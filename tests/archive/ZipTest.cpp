@@ -331,6 +331,20 @@ TEST_F(ZipTest, AnArchiveThatWouldNotFitTheFreeSpaceIsRefusedBeforeAnythingIsWri
     EXPECT_TRUE(QDir(destination).isEmpty());
 }
 
+// An archive that declares its entries far smaller than their data (a zip bomb that the free-space
+// check cannot see) writes no more than it declares: the entry that runs past is damaged.
+TEST_F(ZipTest, AnEntryWhoseDataRunsPastItsDeclaredSizeIsDamagedAndNotWritten)
+{
+    makeArchive(archive, {{"kept.txt", "small"}, {"bomb.bin", QByteArray(8 << 20, '\0')}});
+    ASSERT_TRUE(testfiles::declareEntrySizes(archive, 5)); // every entry claims five bytes
+
+    const std::optional<kit::ZipError> error = kit::Zip::unzipFile(archive, destination, false);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->localizedDescription().contains("bomb.bin")) << error->localizedDescription().toStdString();
+    EXPECT_EQ(readFile(destination + "/kept.txt"), "small");
+    EXPECT_FALSE(QFileInfo::exists(destination + "/bomb.bin"));
+}
+
 TEST_F(ZipTest, ProgressRisesOncePerPercentAtMostAndEndsAtOne)
 {
     QList<Entry> entries;

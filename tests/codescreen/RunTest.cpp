@@ -106,6 +106,21 @@ TEST_F(CodeScreenRun, AScriptWhosePathHoldsLineBreaksRunsAndAPastedTwoLineAnswer
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItems().first(), screen->runBarButtonItem());
 }
 
+// A long text pasted as the answer reaches the script whole, not cut at the line edit's 32,767 characters.
+TEST_F(CodeScreenRun, APastedAnswerOfAHundredThousandCharactersArrivesWhole)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("long.py", "answer = input('paste? ')\nprint('got', len(answer), answer[-4:])\n");
+    tap(screen->runBarButtonItem());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->toolbarEx()->isHidden(); }, runTimeoutMs));
+    QGuiApplication::clipboard()->setText(QString(99996, u'a') + QStringLiteral("tail"));
+    QTest::keyClick(screen->textField(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(screen->textField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForRunToEnd(screen));
+    EXPECT_TRUE(eventually([&] { return bool(consoleText(screen).contains("got 100000 tail")); }, 5000))
+        << consoleText(screen).right(200).toStdString();
+}
+
 TEST_F(CodeScreenRun, ExceptionShowsARedTracebackAndMarksTheFailingLine)
 {
     ScreenWindow shown;

@@ -138,6 +138,35 @@ TEST(CodeScreenSaving, AClosingWindowIsHeldOnceWhileTheDiskRefusesTheText)
     testing::internal::GetCapturedStdout();
 }
 
+// Run while the disk refuses the text would run the old text, not what the screen shows: nothing runs,
+// and the user learns why at each tap, though the autosave said so once already.
+TEST(CodeScreenSaving, RunWhileTheDiskRefusesTheTextRunsNothingAndSaysWhy)
+{
+    ScreenWindow shown;
+    PyCodeView* screen = shown.create("run.py", "x = 1\n");
+    const QString path = screen->docpath();
+    testing::internal::CaptureStdout();
+    {
+        FileSizeLimit full(4);
+        typeAtEnd(screen, "x = 2");
+        expectSaveFailureAlert(screen); // the autosave's
+        PyInterface::setUserInput(std::nullopt); // Python has taken the completion requests of the typing
+        tap(screen->runBarButtonItem());
+        expectSaveFailureAlert(screen);
+        EXPECT_EQ(PyInterface::userInput(), std::nullopt) << "the old text does not run";
+        EXPECT_FALSE(screen->isClientRun()) << "Run stays usable";
+        EXPECT_EQ(readFile(path), "x = 1\n");
+    }
+    // Room again: Run saves the text and runs it.
+    tap(screen->runBarButtonItem());
+    ASSERT_TRUE(eventually([&] { return PyInterface::userInput().has_value(); }));
+    EXPECT_EQ(*PyInterface::userInput(), PyRequests::run(path, screen->hash()));
+    EXPECT_EQ(readFile(path), "x = 1\nx = 2");
+    PyInterface::setUserInput(std::nullopt);
+    screen->setScriptStatus(false);
+    testing::internal::GetCapturedStdout();
+}
+
 TEST(CodeScreenSaving, AReadOnlyFileIsNeverWrittenAndTheEditIsKept)
 {
     ScreenWindow shown;

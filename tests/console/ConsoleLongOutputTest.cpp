@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Console, LongOutput,
                                            Shape{"200,000 short lines", lines(200000, 6)},
                                            Shape{"10,000 lines of 200 characters", lines(10000, 200)},
                                            Shape{"long lines of wide characters",
-                                                 QString::fromUtf8("😀é").repeated(100000) + u'\n'}),
+                                                 QString::fromUtf8("😀é").repeated(100000) + u'\n'},
+                                           Shape{"a long Latin line that goes on in wide characters",
+                                                 QString::fromUtf8("café ").repeated(60000) + QString::fromUtf8("😀 naïve").repeated(500)
+                                                     + u'\n' + lines(100, 5)}),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::to_string(info.index); });
 
 // A fast script's output arrives a line per bridge call; none of it is laid out but what shows.
@@ -108,7 +111,8 @@ void expectWholeRows(ConsoleTextView* text, qsizetype start, qsizetype length)
     }
 }
 
-// Spaces never hang past the end of a row.
+// Spaces never hang past the end of a row, and letters of Latin, Greek and Cyrillic keep the grid of
+// the console's fixed-pitch font as ASCII does.
 class LongLineRows : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LongLineRows, ShowWholeRowsAtAnyWidth)
@@ -131,7 +135,7 @@ TEST_P(LongLineRows, ShowWholeRowsAtAnyWidth)
     EXPECT_TRUE(shown.text()->text() == "before\n" + line + u'\n');
 }
 
-INSTANTIATE_TEST_SUITE_P(Console, LongLineRows, ::testing::Values("z", "ab  cd "),
+INSTANTIATE_TEST_SUITE_P(Console, LongLineRows, ::testing::Values("z", "ab  cd ", "café ", "αβγ жы ½"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
 
 TEST(ConsoleLongOutput, ARewriteOfALongTailReplacesIt)

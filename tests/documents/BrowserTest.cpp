@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include "TestWait.h"
+#include <sys/stat.h>
 
 using namespace documentstest;
 
@@ -257,6 +258,21 @@ TEST_P(OpeningFiles, PreviewCodeScreenOrFailure)
     }
     }
     shown->dismiss(false);
+    EXPECT_TRUE(b.waitUntilNothingPresented());
+}
+
+// A named pipe in the folder (a script may make one) is no script: a tap says so, where reading it
+// waited for a writer for ever and the window froze.
+TEST(Browser, TappingANamedPipeGivesTheOpenFailNotice)
+{
+    Browser b;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(b.folder + "/pipe.py").constData(), 0644), 0);
+    b.relist();
+    b.tapRow("pipe.py");
+    kit::AlertController* alert = b.waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "open file fail!");
+    b.tapAlertButton(alert, text("code_ok"));
     EXPECT_TRUE(b.waitUntilNothingPresented());
 }
 

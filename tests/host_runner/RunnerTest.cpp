@@ -1,4 +1,5 @@
 // The test runner as tests and benchmarks use it: a real interpreter and the bundle's Python side.
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +57,14 @@ std::vector<QJsonObject> withSelector(const RunnerResult& run, const char* selec
     return found;
 }
 
+QString joinedTexts(const RunnerResult& run, const char* selector)
+{
+    QString joined;
+    for (const QJsonObject& call : withSelector(run, selector))
+        joined += call["args"][0].toString();
+    return joined;
+}
+
 TEST(Runner, PrintsEveryBridgeCallAsJsonAndExitsWhenTheRunStops)
 {
     QTemporaryDir dir;
@@ -64,10 +73,7 @@ TEST(Runner, PrintsEveryBridgeCallAsJsonAndExitsWhenTheRunStops)
     ASSERT_GE(run.calls.size(), 3u);
     EXPECT_EQ(run.calls.front(), (QJsonObject{{"selector", "setScriptStatus:status:"}, {"args", QJsonArray{1, true}}}));
     EXPECT_EQ(run.calls.back(), (QJsonObject{{"selector", "setScriptStatus:status:"}, {"args", QJsonArray{1, false}}}));
-    QString printed;
-    for (const QJsonObject& call : withSelector(run, "print_info:hash:"))
-        printed += call["args"][0].toString();
-    EXPECT_EQ(printed, "hello\n");
+    EXPECT_EQ(joinedTexts(run, "print_info:hash:"), "hello\n");
     EXPECT_TRUE(run.standardError.contains(QRegularExpression("timing: start=\\d+ request=\\d+ last=\\d+")))
         << run.standardError.toStdString();
 }
@@ -119,10 +125,44 @@ TEST(Runner, TheTorchModuleIsLoadedOnFirstImport)
                                             "import __torch__C\n"
                                             "print(before, loaded(), len(dir(__torch__C)) > 100)\n")});
     EXPECT_EQ(run.exitCode, 0);
-    QString printed;
-    for (const QJsonObject& call : withSelector(run, "print_info:hash:"))
-        printed += call["args"][0].toString();
-    EXPECT_EQ(printed, "False True True\n");
+    EXPECT_EQ(joinedTexts(run, "print_info:hash:"), "False True True\n");
+}
+
+// Files in the script's folder named like standard-library modules that the app loads only when a
+// run needs them (a traceback, a stop, a warning's line) never stand in for those modules.
+TEST(Runner, FilesOfTheScriptsFolderNeverStandInForTheStandardLibrary)
+{
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QByteArray source;
+        const char* selector;
+        QString expected; // a part of what the calls with the selector carry
+    };
+    const Case cases[] = {
+        {"a failure", {}, "print('start')\n1 / 0\n", "print_error:hash:", "ZeroDivisionError: division by zero"},
+        {"a failure", {}, "print('start')\n1 / 0\n", "print_error:hash:", "Traceback (most recent call last):"},
+        {"a stop", {"--stop-after", "0.3"}, "while True:\n    pass\n", "print_warning:hash:", "Script stopped"},
+        {"a warning", {}, "import warnings\nwarnings.warn('careful')\n", "print_warning:hash:",
+         "UserWarning: careful\n  warnings.warn('careful')"},
+        {"the script's own imports", {},
+         "import re, random, typing, tempfile\n"
+         "print(bool(re.fullmatch('a+', 'aa')), hasattr(random, 'randint'), hasattr(typing, 'List'))\n",
+         "print_info:hash:", "True True True\n"},
+    };
+    const char* standIns[] = {"traceback", "linecache", "tokenize", "token", "textwrap", "contextlib", "re",
+                              "enum", "ctypes", "struct", "tempfile", "random", "pickle", "typing"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        for (const char* name : standIns)
+            script(dir, (QByteArray(name) + ".py").constData(),
+                   "open(__file__ + '.ran', 'w').close()\nraise ImportError('the stand-in was imported')\n");
+        const RunnerResult run = runner(c.arguments + QStringList{script(dir, "main.py", c.source)});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_TRUE(joinedTexts(run, c.selector).contains(c.expected)) << joinedTexts(run, c.selector).toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList({"*.ran"}).isEmpty()) << QDir(dir.path()).entryList({"*.ran"}).join(' ').toStdString();
+    }
 }
 
 TEST(Runner, RefusesBadArguments)

@@ -77,10 +77,13 @@ TEST(Runtime, ArgumentsAndResultsFollowTheTypeEncodings)
 {
     struct Case {
         const char* code;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
         {"result = cls.send('echo:', 'héllo')", "'héllo'"},
+        {"result = cls.send('echo:', 'αβγ 日本 ½ \\x00 \\uffff')", "'αβγ 日本 ½ \\x00 \\uffff'"},
+        {"result = cls.send('echo:', 'pair 😀 é \\U0010ffff')", "'pair 😀 é \\U0010ffff'"},
+        {"result = cls.send('echo:', 'x' * 100000 + 'é')", "'" + std::string(100000, 'x') + "é'"},
         {"result = cls.send('echo:', None)", "None"},
         {"result = cls.send('echo:', ['a', 1, 2.5, True, None, ['b']])", "['a', 1, 2.5, True, None, ['b']]"},
         {"result = cls.send('echo:', ('a', 'b'))", "['a', 'b']"},
@@ -109,6 +112,7 @@ TEST(Runtime, WrongMessagesRaiseInPython)
         {"cls.send('echo:', object())", "raised TypeError"},
         {"cls.send('echo:', {1: 'a'})", "raised TypeError"},
         {"cls.send('echo:', ['\\ud800'])", "raised UnicodeEncodeError"},
+        {"cls.send('echo:', 'é\\ud800')", "raised UnicodeEncodeError"},
         {"l = []; l.append(l); cls.send('echo:', l)", "raised RecursionError"},
         {"cls.send('sum:and:', 1, '2')", "raised TypeError"},
         {"cls.send('sum:and:', True, 2)", "raised TypeError"},

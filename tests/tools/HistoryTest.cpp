@@ -135,6 +135,24 @@ TEST(History, AFileThatCannotBeReadAsTextGetsANoticeAndTheListStays)
     EXPECT_EQ(readFile(shown.path("broken.py")), QByteArray("\xc3\x28 not utf-8", 12));
 }
 
+// Another program made the file of a listed screen larger than the editor opens: choosing it says so
+// at once, where loading 32 MB held the window for minutes.
+TEST(History, AFileGrownPastWhatTheEditorOpensGetsTheNoticeAtOnce)
+{
+    ToolsWindow shown;
+    const QList<PyCodeView*> screens = openInTurn(shown, {QStringLiteral("grown.py"), QStringLiteral("here.py")});
+    writeFile(shown.path("grown.py"), QByteArray("x = 1\n").repeated((32 << 20) / 6));
+    PyHistoryView* list = listOf(shown.tapTitle(screens.last()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(listedNames(list), (QStringList{"here.py", "grown.py"}));
+    tapRow(list->tableView(), 1);
+    kit::AlertController* alert = ToolsWindow::waitAlert(list);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("open file fail!"));
+    ToolsWindow::tapAlertButton(alert, text("code_ok"));
+    EXPECT_EQ(CodeUtils::shard().itemList().first(), screens.last());
+}
+
 TEST(History, ChoosingTheScreenItselfKeepsWhatWasTyped)
 {
     ToolsWindow shown;

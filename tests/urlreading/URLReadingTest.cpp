@@ -127,6 +127,39 @@ TEST_F(URLReadingTest, ReadOnAWorkerLeavesTheMainThreadResponsive)
     EXPECT_GE(ticksDuringRead, 5);
 }
 
+// A hostile service: redirects that never end, and a small compressed body that inflates past the
+// limit, fail; a compressed body within the limit arrives inflated.
+TEST(URLReading, RedirectLoopsAndBodiesInflatingPastTheLimitFail)
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("bomb.deflate"), qCompress(QByteArray(64 << 20, '\0'), 9).mid(4)); // zlib stream
+    writeFile(folder.filePath("small.deflate"), qCompress("whole", 9).mid(4));
+    writeFile(folder.filePath("routes.json"), R"({
+        "/loop": {"status": 302, "headers": {"Location": "/loop"}},
+        "/ping": {"status": 302, "headers": {"Location": "/pong"}},
+        "/pong": {"status": 302, "headers": {"Location": "/ping"}},
+        "/bomb": {"body_file": "bomb.deflate", "headers": {"Content-Encoding": "deflate"}},
+        "/small": {"body_file": "small.deflate", "headers": {"Content-Encoding": "deflate"}}
+    })");
+    LocalTestServer server(folder.path(), folder.filePath("routes.json"));
+    ASSERT_TRUE(server.isRunning());
+    struct Case {
+        const char* path;
+        std::optional<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"/loop", std::nullopt},
+        {"/ping", std::nullopt},
+        {"/bomb", std::nullopt},
+        {"/small", QByteArray("whole")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(kit::readURL(server.url(QString::fromLatin1(c.path)), 16 << 20), c.expected);
+    }
+    EXPECT_LE(server.requests().count("GET /loop"), 11) << "redirects are followed ten times at most";
+}
+
 // A local server that accepts connections and then answers with a byte every half second, forever,
 // or (with no trickle) with nothing at all.
 struct StallingServer {

@@ -5,7 +5,9 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Web/MarkdownView.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
@@ -208,6 +210,28 @@ TEST_F(MarkdownViewTest, APageOverTwoMegabytesShowsWholeAndItsLinksWork)
     const QString folder = QFileInfo(view->baseURL().path()).path();
     EXPECT_EQ(tapped.first(), QUrl::fromLocalFile(folder + "/code/last.py"));
     EXPECT_EQ(js("document.querySelector('h1').textContent").toString(), "Long lesson");
+}
+
+} // namespace
+
+namespace {
+
+// Some texts take cmark-gfm a time that grows with the square of their length (image brackets opened
+// and never closed; a page of the tutorial service may hold anything): the window goes on while such
+// a page is made, and the page shows in the end.
+TEST_F(MarkdownViewTest, ATextSlowToConvertLeavesTheWindowResponsive)
+{
+    const QString markdown = "# Slow\n\n" + QString("![[]()").repeated(30000);
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    ticker.start(20);
+    loadAndWait(markdown);
+    ticker.stop();
+    EXPECT_LT(longestGap, 1000) << "the window stood still while the text was converted";
+    EXPECT_EQ(js("document.querySelector('h1').textContent").toString(), "Slow");
 }
 
 } // namespace

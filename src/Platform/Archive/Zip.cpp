@@ -259,6 +259,11 @@ private:
         EntryFile entry(zip_fopen_index(m_archive, index, 0));
         if (!entry)
             return ZipError(entryErrorText(name, zip_error_code_zip(zip_get_error(m_archive))));
+        // Data that runs past the size the archive declares is damage (or a bomb that would fill the
+        // disk the free-space check was made for): it is not written.
+        zip_stat_t stat;
+        const bool sizeDeclared = zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+        zip_uint64_t left = sizeDeclared ? stat.size : std::numeric_limits<zip_uint64_t>::max();
         char buffer[64 * 1024];
         for (;;) {
             const zip_int64_t count = zip_fread(entry.get(), buffer, sizeof buffer);
@@ -266,6 +271,9 @@ private:
                 return ZipError(entryErrorText(name, zip_error_code_zip(zip_file_get_error(entry.get()))));
             if (count == 0)
                 return std::nullopt;
+            if (zip_uint64_t(count) > left)
+                return ZipError(entryErrorText(name, ZIP_ER_INCONS));
+            left -= zip_uint64_t(count);
             if (!out(buffer, count))
                 return ZipError(localizedString("zip_not_written", "无法写入 %1。").arg(quoted(name)));
             m_progress.advance(count);

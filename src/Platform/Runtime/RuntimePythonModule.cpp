@@ -7,6 +7,7 @@
 
 #include "Platform/Runtime/Runtime.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -89,6 +90,22 @@ PyType_Spec colorSpec = {"kitruntime.Color", sizeof(ColorObject), 0, Py_TPFLAGS_
 
 bool fromText(PyObject* object, QVariant& out)
 {
+    // Texts of one byte or two a character are copied as they are: no UTF-8 form is made for them.
+    // One that holds a surrogate cannot be encoded, and the UTF-8 path below raises for it.
+    if (PyUnicode_READY(object) < 0)
+        return false;
+    const Py_ssize_t length = PyUnicode_GET_LENGTH(object);
+    if (PyUnicode_KIND(object) == PyUnicode_1BYTE_KIND) {
+        out = QString::fromLatin1(reinterpret_cast<const char*>(PyUnicode_1BYTE_DATA(object)), length);
+        return true;
+    }
+    if (PyUnicode_KIND(object) == PyUnicode_2BYTE_KIND) {
+        const auto* units = reinterpret_cast<const char16_t*>(PyUnicode_2BYTE_DATA(object));
+        if (std::none_of(units, units + length, [](char16_t unit) { return QChar::isSurrogate(unit); })) {
+            out = QString(reinterpret_cast<const QChar*>(units), length);
+            return true;
+        }
+    }
     Py_ssize_t size = 0;
     const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
     if (!utf8)

@@ -1,11 +1,15 @@
 #include "TextField.h"
 #include "Keyboard.h"
 
+#include <limits>
+
 namespace kit {
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A line edit keeps 32,767 characters and drops the rest of a paste without a word.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::returnPressed, this, [this] {
         if (m_delegate)
             m_delegate->textFieldShouldReturn(this);

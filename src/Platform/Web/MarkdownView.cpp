@@ -1,10 +1,12 @@
 #include "Platform/Web/MarkdownView.h"
 
+#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Web/MarkdownRenderer.h"
 #include "Platform/Web/WebView.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kit {
@@ -59,18 +61,30 @@ MarkdownView::MarkdownView(QWidget* parent) : QWidget(parent), m_webView(new Web
 
 void MarkdownView::load(const QString& markdown, std::function<void()> completion)
 {
-    m_completion = std::move(completion);
-    m_webView->loadHTMLString(pageFor(markdown), m_baseURL);
+    m_completion = {}; // the page shown now may still finish: that is not this load's end
+    const int load = ++m_loadNumber;
+    QPointer<MarkdownView> self(this);
+    const QString pageTemplate = m_baseURL.isEmpty() ? QString() : m_template;
+    Dispatch::globalQueue().async([self, load, markdown, pageTemplate, stylesheet = m_stylesheet,
+                                   completion = std::move(completion)]() mutable {
+        QString page = pageFor(markdown, pageTemplate, stylesheet);
+        Dispatch::mainQueue().async([self, load, page = std::move(page), completion = std::move(completion)]() mutable {
+            if (!self || load != self->m_loadNumber)
+                return;
+            self->m_completion = std::move(completion);
+            self->m_webView->loadHTMLString(page, self->m_baseURL);
+        });
+    });
 }
 
-QString MarkdownView::pageFor(const QString& markdown) const
+QString MarkdownView::pageFor(const QString& markdown, const QString& pageTemplate, const QString& stylesheet)
 {
     const QString body = markdownToHTML(markdown);
-    if (m_baseURL.isEmpty())
+    if (pageTemplate.isEmpty())
         return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>%1</body></html>").arg(body);
     // The body goes in last, so that nothing in a page's text is taken for a mark.
-    QString page = m_template;
-    replaceFirst(page, kStylesheetMark, m_stylesheet);
+    QString page = pageTemplate;
+    replaceFirst(page, kStylesheetMark, stylesheet);
     replaceFirst(page, kContentMark, body);
     return page;
 }

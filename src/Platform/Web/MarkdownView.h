@@ -17,7 +17,8 @@ public:
     explicit MarkdownView(QWidget* parent = nullptr);
 
     // Shows `markdown`; `completion` runs once the page has finished loading. A later load replaces
-    // an earlier one that has not finished yet, and with it its completion.
+    // an earlier one that has not finished yet, and with it its completion. The text becomes HTML on a
+    // worker: some texts take cmark-gfm minutes, and the window goes on meanwhile.
     void load(const QString& markdown, std::function<void()> completion = {});
 
     // Called with the address of every link the user follows; the view follows it only when the
@@ -31,7 +32,7 @@ public:
     WebView* webView() const { return m_webView; }
 
 private:
-    QString pageFor(const QString& markdown) const;
+    static QString pageFor(const QString& markdown, const QString& pageTemplate, const QString& stylesheet);
 
     WebView* m_webView;
     QUrl m_baseURL;
@@ -39,6 +40,7 @@ private:
     QString m_stylesheet;
     LinkTapHandler m_linkTapHandler;
     std::function<void()> m_completion;
+    int m_loadNumber = 0; // tells the latest load from earlier ones still being converted
 };
 
 } // namespace kit
