@@ -22,13 +22,13 @@ bool takesOneCell(QChar c, const Format& format)
     if (c.unicode() < 0xA0 || c.isSurrogate() || c == QChar::ObjectReplacementCharacter)
         return false;
     switch (c.category()) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
     case QChar::Separator_Space: // but the no-break space: other spaces may hang past a row's end
         if (c != QChar::Nbsp)
             return false;
         break;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
     case QChar::Other_Control:

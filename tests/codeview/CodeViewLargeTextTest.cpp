@@ -2,6 +2,7 @@
 #include "QStringPrinting.h"
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -138,6 +139,32 @@ TEST(CodeView, ABigTextShowsColouredAtOnceAndEndsAsAFullPassColoursIt)
     shown.view->setTheme(other);
     ASSERT_TRUE(waitForColours(*shown.view));
     EXPECT_EQ(shownKinds(*shown.view, other), lexedKinds(text->text()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CodeView, ALongTextComingInLeavesTheLinesOnScreenAndTheGutterAsTheyAre)
+{
+    SlowCaret caret;
+    ShownCodeView shown;
+    shown.view->setText(longText(30000));
+    kit::TextView* text = shown.view->textView();
+    const int gutter = shown.view->gutterWidth();
+    text->viewport()->repaint(); // the start, as it shows at once
+
+    PaintRecorder recorder(text->viewport());
+    ASSERT_TRUE(waitForColours(*shown.view));
+    EXPECT_TRUE(recorder.painted.isEmpty()) << "the lines coming in are below the screen";
+    EXPECT_EQ(shown.view->gutterWidth(), gutter) << "the gutter is as wide as the last line number needs";
+    EXPECT_EQ(text->lineCount(), 30000);
+
+    // The scroll range reaches the last line, which shows there as it is.
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    const std::vector<kit::TextView::VisibleLine> lines = text->visibleLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().lineIndex, 29999);
 }
 
 } // namespace

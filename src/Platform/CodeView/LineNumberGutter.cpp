@@ -21,7 +21,7 @@ int LineNumberGutter::preferredWidth() const
     const int minimum = int(std::ceil(std::max(0.0, m_gutter.minimumWidth)));
     if (!m_numbers)
         return minimum;
-    const QString widest = QString::number(std::max(1, m_textView.document()->blockCount()));
+    const QString widest = QString::number(std::max<qsizetype>(1, m_textView.lineCount()));
     const QFontMetrics metrics(m_numbers->font.toQFont());
     return std::max(minimum, metrics.horizontalAdvance(QString(widest.size(), u'9')) + 2 * numberPadding);
 }

@@ -101,6 +101,7 @@ namespace {
 // A text longer than this many UTF-16 units goes in by parts; each part ends at a line break.
 constexpr qsizetype loadedAtOnce = 16 * 1024;
 constexpr qint64 loadingSliceMs = 8;
+constexpr qint64 scrollRangeIntervalMs = 150;
 
 // Where a part that takes at least `units` from `from` ends: at a line break, never between a carriage
 // return and its line feed.
@@ -114,6 +115,19 @@ qsizetype partEnd(const QString& text, qsizetype from, qsizetype units)
     return end < 0 ? text.size() : end;
 }
 
+// How many lines the document adds for a text: a carriage return with its line feed makes one break.
+qsizetype lineBreaksIn(QStringView text)
+{
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool lineFeedFollows = i + 1 < text.size() && text[i + 1] == u'\n';
+        if (c == u'\n' || c == QChar::ParagraphSeparator || (c == u'\r' && !lineFeedFollows))
+            ++breaks;
+    }
+    return breaks;
+}
+
 } // namespace
 
 void TextView::setText(const QString& text)
@@ -123,14 +137,17 @@ void TextView::setText(const QString& text)
     m_pendingFrom = 0;
     // A long text shows its start at once; the rest follows from the event loop, so that opening a
     // long file does not hold the window still. Whatever reads the text or its length first takes
-    // in the rest at once, so no reader ever sees a part of it.
+    // in the rest at once, so no reader ever sees a part of it. The line count includes the rest
+    // from the start.
     const qsizetype firstPart = partEnd(text, 0, loadedAtOnce);
+    m_pendingLineBreaks = lineBreaksIn(QStringView(text).sliced(firstPart));
     ++m_internalChanges;
     setPlainText(firstPart == text.size() ? text : text.left(firstPart));
     --m_internalChanges;
     if (firstPart < text.size()) {
         m_pendingText = text;
         m_pendingFrom = firstPart;
+        m_scrollRangeTold.start();
         m_loading.start(0, this);
     }
     m_undoManager.removeAllActions();
@@ -144,23 +161,43 @@ void TextView::loadPendingText(qint64 budgetMs) const
     auto* self = const_cast<TextView*>(this);
     QElapsedTimer clock;
     clock.start();
+    // The parts go in below the lines on screen, unless the view shows the end: the layout would have
+    // the whole view repainted and the scroll range worked out anew (which lays out the last lines)
+    // after each part. The view is repainted only where it shows the end, and the scroll range follows
+    // the parts a few times a second.
+    const std::vector<VisibleLine> shown = visibleLines();
+    const bool endShown = shown.empty() || shown.back().lineIndex >= document()->blockCount() - 1;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
     ++self->m_internalChanges;
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    while (m_pendingFrom < m_pendingText.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
-        const qsizetype from = m_pendingFrom;
-        const qsizetype end = budgetMs < 0 ? m_pendingText.size() : partEnd(m_pendingText, from, 16 * 1024);
-        // Taken before it goes in: the insertion moves a caret at the end, and whoever hears of that
-        // may read the text, which loads the rest here again; the same part must not go in twice.
-        self->m_pendingFrom = end;
-        const QString part = QStringView(m_pendingText).sliced(from, end - from).toString();
-        cursor.insertText(part);
+    {
+        const QSignalBlocker quiet(layout);
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        while (m_pendingFrom < m_pendingText.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
+            const qsizetype from = m_pendingFrom;
+            const qsizetype end = budgetMs < 0 ? m_pendingText.size() : partEnd(m_pendingText, from, 16 * 1024);
+            const QString part = QStringView(m_pendingText).sliced(from, end - from).toString();
+            // Counted off and taken first: whoever hears of the new lines finds the line count unchanged,
+            // and the insertion moves a caret at the end, whose listeners may read the text and so load
+            // the rest here again, where this part must not go in twice.
+            self->m_pendingLineBreaks -= lineBreaksIn(part);
+            self->m_pendingFrom = end;
+            cursor.insertText(part);
+        }
     }
     --self->m_internalChanges;
-    if (m_pendingFrom >= m_pendingText.size()) {
+    const bool done = m_pendingFrom >= m_pendingText.size();
+    if (done || endShown || m_scrollRangeTold.elapsed() >= scrollRangeIntervalMs) {
+        emit layout->documentSizeChanged(layout->documentSize());
+        self->m_scrollRangeTold.start();
+    }
+    if (endShown)
+        self->viewport()->update();
+    if (done) {
         self->m_loading.stop();
         self->m_pendingText.clear();
         self->m_pendingFrom = 0;
+        self->m_pendingLineBreaks = 0;
     }
 }
 

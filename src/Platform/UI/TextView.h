@@ -5,6 +5,7 @@
 #include "Platform/UI/TextViewRange.h"
 #include "Platform/UI/TextViewUndoManager.h"
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -55,6 +56,8 @@ public:
     void setText(const QString& text);
     // Some of the text set last is still to come in.
     bool isLoading() const { return !m_pendingText.isEmpty(); }
+    // The number of lines of the text set last, those still to come in counted too.
+    qsizetype lineCount() const { return document()->blockCount() + m_pendingLineBreaks; }
     qsizetype length() const;
     // The text of a range, or none when the range is outside the text.
     std::optional<QString> textIn(TextRange range) const;
@@ -186,6 +189,8 @@ private:
     QBasicTimer m_loading;
     QString m_pendingText;     // the text set last, while its end is still to come in
     qsizetype m_pendingFrom = 0;
+    qsizetype m_pendingLineBreaks = 0; // in the text still to come in
+    QElapsedTimer m_scrollRangeTold;     // since the scroll range last took in the parts come in
     bool m_caretOn = false;
     QRect m_drawnCaret;
 };
