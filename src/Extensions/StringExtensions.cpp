@@ -1,6 +1,7 @@
 #include "Extensions/StringExtensions.h"
 
 #include <QChar>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -10,11 +11,7 @@ namespace {
 
 bool isAscii(QStringView text)
 {
-    // No early exit, so that the loop runs on whole vectors.
-    char16_t all = 0;
-    for (const QChar c : text)
-        all |= c.unicode();
-    return all < 0x80;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 char32_t codePointAt(QStringView text, qsizetype index, qsizetype* width = nullptr)
