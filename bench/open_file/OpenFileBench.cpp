@@ -1,6 +1,6 @@
 // Times opening a 10,000-line script from the Documents tab of the launched app: from the click on its
 // row in the document browser until the code screen's editor is on screen, holds the whole text, has
-// coloured every line and has painted it. Each round opens a file of its own, so the screen registry
+// coloured every line and has painted its start coloured. Each round opens a file of its own, so the screen registry
 // makes a new screen; then the same file is opened again after Back, with its screen already made.
 // Aim: under 300 ms. With a display (DISPLAY=:1 QT_QPA_PLATFORM=xcb, under Xvfb say) it also opens a
 // 10,000-line file and 100,000 short lines in the real window (first coloured paint, longest stall) and
@@ -75,10 +75,11 @@ bool showsColoured(kit::TextView* text, qsizetype length)
     return last.isValid() && !first.layout()->formats().isEmpty() && !last.layout()->formats().isEmpty();
 }
 
-// Notes the first paint of the presented editor's text that shows the whole text coloured.
+// Notes the first paint of the presented editor's text that shows it coloured (the lines that come in
+// later, below the screen, need none).
 class PaintWatch : public QObject {
 public:
-    PaintWatch(DocumentTableView* browser, qsizetype length) : m_browser(browser), m_length(length) {}
+    explicit PaintWatch(DocumentTableView* browser) : m_browser(browser) {}
     void reset() { m_painted = false; }
     bool painted() const { return m_painted; }
 
@@ -87,14 +88,14 @@ public:
         if (event->type() != QEvent::Paint || m_painted)
             return false;
         kit::TextView* text = editorText(presentedScreen(m_browser));
-        if (text && watched == text->viewport() && showsColoured(text, m_length))
+        if (text && watched == text->viewport() && text->isVisible()
+            && !text->document()->firstBlock().layout()->formats().isEmpty())
             m_painted = true;
         return false;
     }
 
 private:
     DocumentTableView* m_browser;
-    qsizetype m_length;
     bool m_painted = false;
 };
 
@@ -154,14 +155,12 @@ std::optional<OpenTimes> timeOpen(DocumentTableView* browser, PaintWatch& watch,
                 times.presented = now();
             if (screen && times.coloured < 0 && showsColoured(editorText(screen), length))
                 times.coloured = now();
-            return watch.painted();
+            return watch.painted() && times.coloured >= 0;
         },
         30000);
     if (!shown)
         return std::nullopt;
     times.painted = now();
-    if (times.coloured < 0)
-        times.coloured = times.painted;
     PyCodeView* screen = presentedScreen(browser);
     if (!spinUntil([&] { return screen->appearance() == kit::ViewController::Appearance::Appeared; }, 10000))
         return std::nullopt;
@@ -207,7 +206,7 @@ int runRounds(kit::Application& application, int rounds, qsizetype length)
         return 1;
     settle(500);
 
-    PaintWatch watch(browser, length);
+    PaintWatch watch(browser);
     qApp->installEventFilter(&watch);
     std::vector<double> fresh, registered;
     for (int round = 0; round < rounds; ++round) {

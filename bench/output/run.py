@@ -2,7 +2,7 @@
 # Output benchmark: /usr/bin/python3 bench/output/run.py [BUILD_DIR] [ROUNDS] - a script printing 1,000,000 lines, from run request to last line at the bridge vs python3 SCRIPT > file and vs a bare embedder of the same libpython; then 100,000 lines of 200 characters with one "é" each vs all ASCII.
 """Prints, for each round, the time from writing the run request until the last line reached the bridge
 (the test runner's --timing line: last - request), the runner's start-up time (start), the time of
-`/usr/bin/python3 SCRIPT > file` and that of a three-line embedder of the shared libpython the app links
+`/usr/bin/python3 SCRIPT > file` and that of a three-line embedder of the libpython the app links, linked the same way
 (the floor of any embedding app), then the medians of the rounds and their ratios. All run in the same
 environment, without PYTHONUNBUFFERED (a user's usual terminal setting; with it set, python3 writes every
 line apart). Last, the runner's time for 100,000 lines of 200 characters holding one "é" each beside the
@@ -86,7 +86,11 @@ def build_embedder(folder):
     with open(source, "w") as file:
         file.write(EMBEDDER)
     flags = subprocess.run([config, "--cflags", "--embed"], capture_output=True, text=True).stdout.split()
-    libs = subprocess.run([config, "--ldflags", "--embed"], capture_output=True, text=True).stdout.split()
+    # Linked as the app links the interpreter: the static library, all of it, in a program that exports it.
+    static = os.path.join(subprocess.run([config, "--configdir"], capture_output=True, text=True).stdout.strip(),
+                          "libpython3.11.a")
+    libs = ["-no-pie", "-Wl,--export-dynamic", "-Wl,--whole-archive", static, "-Wl,--no-whole-archive",
+            "-lexpat", "-lz", "-lm", "-ldl", "-lutil"]
     built = subprocess.run([compiler, "-O2", source, "-o", program] + flags + libs, capture_output=True, text=True)
     if built.returncode != 0:
         return None, "skipped: the embedder did not build: " + built.stderr[-500:]

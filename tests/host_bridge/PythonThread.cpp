@@ -7,6 +7,7 @@
 #include "Python/PyInterface.h"
 
 #include <QTest>
+#include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
 
@@ -52,7 +53,8 @@ std::string runPythonOnThread(const std::string& code)
         done = true;
     });
     // showAlert:prompt: waits for the main queue, so the main thread must keep serving it.
-    QTest::qWaitFor([&] { return done.load(); }, 60000);
+    if (!QTest::qWaitFor([&] { return done.load(); }, 60000))
+        ADD_FAILURE() << "the Python code had not ended after 60 s:\n" << code;
     worker.join();
     return outcome;
 }

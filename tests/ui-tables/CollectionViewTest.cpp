@@ -1,7 +1,9 @@
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "Platform/UI/CollectionView.h"
 
 namespace {
@@ -66,12 +68,26 @@ TEST(CollectionView, ReloadReusesCellsAndScrollsBackToTheStart)
     strip.view->reloadData();
     strip.view->horizontalScrollBar()->setValue(80);
     ASSERT_EQ(strip.view->contentOffset(), QPoint(80, 0));
+    // Hiding a cell that shows again at once would cost a repaint.
+    struct HideCount : QObject {
+        int hidden = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            hidden += event->type() == QEvent::Hide;
+            return false;
+        }
+    } hides;
+    const QList<QWidget*> cells = {strip.view->cellForItem(0), strip.view->cellForItem(1), strip.view->cellForItem(2)};
+    for (QWidget* cell : cells)
+        cell->installEventFilter(&hides);
     strip.widths = {60, 60};
     strip.view->reloadData();
     EXPECT_EQ(strip.view->contentOffset(), QPoint(0, 0));
     EXPECT_EQ(strip.cellsMade, 3) << "the shown cells are reused";
     EXPECT_EQ(strip.view->contentSize().width(), 135);
     EXPECT_EQ(strip.view->cellForItem(2), nullptr);
+    EXPECT_EQ(hides.hidden, 1) << "only the cell no longer shown is hidden";
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](QWidget* cell) { return cell->isVisible(); }), 2);
 }
 
 TEST(CollectionView, AClickOnACellSelectsItAndTellsTheDelegate)

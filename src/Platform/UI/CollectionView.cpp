@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 
@@ -77,12 +78,13 @@ CollectionViewCell* CollectionView::dequeueReusableCell(const QString& reuseIden
 
 void CollectionView::reloadData()
 {
-    for (CollectionViewCell* cell : std::as_const(m_cells)) {
-        cell->hide();
+    // The cells shown go back to their pools, and only those the data source does not take again are
+    // hidden: hiding a cell and showing it again costs a repaint and a look at where the pointer is.
+    const QList<CollectionViewCell*> previous = std::exchange(m_cells, {});
+    for (CollectionViewCell* cell : previous) {
         cell->setSelected(false);
         m_reusable[m_identifiers.value(cell)].append(cell);
     }
-    m_cells.clear();
     m_pressedItem = -1;
     const int count = m_dataSource ? m_dataSource->collectionViewNumberOfItems(this) : 0;
     for (int item = 0; item < count; ++item) {
@@ -93,6 +95,9 @@ void CollectionView::reloadData()
         m_reusable[m_identifiers.value(cell)].removeAll(cell);
         m_cells.append(cell);
     }
+    for (CollectionViewCell* cell : previous)
+        if (!m_cells.contains(cell))
+            cell->hide();
     layoutCells();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
