@@ -1,10 +1,11 @@
-// SIGTERM and SIGHUP end the launched app as closing its window does: what was typed is saved.
+// SIGTERM, SIGHUP and SIGINT (Ctrl+C in its terminal) end the launched app as closing its window does: what was typed is saved.
 #include "LaunchHarness.h"
 
 #include "Doc/PyEditorView.h"
 #include "Platform/UI/TextView.h"
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 using namespace documentstest;
@@ -12,8 +13,8 @@ using namespace launchtest;
 
 TEST(QuitSignal, TerminationSavesTheOpenScriptsAndQuits)
 {
-    for (const int signal : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
         freshHome();
         writeFile(documents() + "/typed.py", "print(1)\n");
         bool windowClosed = false;

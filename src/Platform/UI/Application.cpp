@@ -29,6 +29,7 @@ Application*& current()
 }
 
 // Termination signals reach the event loop through this pipe: the handler only writes a byte.
+constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int terminationPipe[2] = {-1, -1};
 
 void onTerminationSignal(int)
@@ -37,9 +38,9 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGHUP (kill, logging out of the desktop) close the windows, as the user closing them
-// does, so that what they show is saved; then the event loop ends. `owner` holds the listener for
-// the life of the loop.
+// SIGTERM, SIGHUP and SIGINT (kill, logging out of the desktop, Ctrl+C in the terminal that started
+// the app) close the windows, as the user closing them does, so that what they show is saved; then the
+// event loop ends. `owner` holds the listener for the life of the loop.
 void quitOnTerminationSignals(QObject* owner)
 {
     if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -62,7 +63,7 @@ void quitOnTerminationSignals(QObject* owner)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP})
+    for (const int signal : terminationSignals)
         sigaction(signal, &action, nullptr);
 }
 
@@ -120,7 +121,7 @@ int Application::main(int argc, char** argv, const QString& delegateClassName)
         QObject signalListener;
         quitOnTerminationSignals(&signalListener);
         status = QApplication::exec();
-        for (const int signal : {SIGTERM, SIGHUP})
+        for (const int signal : terminationSignals)
             std::signal(signal, SIG_DFL);
     }
     delete application.m_delegate;

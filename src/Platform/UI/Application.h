@@ -26,7 +26,7 @@ private:
 // makes the delegate of that registered class, the window with the root screen of the bundle's
 // "Main" storyboard, tells the delegate that launching has finished, shows the window and runs the
 // event loop until the app quits. It uses the QApplication that already exists, or makes one.
-// SIGTERM and SIGHUP close the windows as the user does (their screens save what they show) and quit.
+// SIGTERM, SIGHUP and SIGINT close the windows as the user does (their screens save what they show) and quit.
 class Application {
 public:
     using DelegateMaker = std::function<ApplicationDelegate*()>;
