@@ -5,6 +5,8 @@
 #include "Tool/ToolPopovers.h"
 
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -20,5 +22,11 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     AppDelegate::registerClass();
-    return kit::Application::main(argc, argv, QStringLiteral("AppDelegate"));
+    const int status = kit::Application::main(argc, argv, QStringLiteral("AppDelegate"));
+
+    // The user's files are saved and the user interface is gone, but the interpreter's threads still run
+    // (a script in a loop, the completion engine importing). Exit handlers and static destructors, such
+    // as OpenSSL's clean-up, would free what those threads use under them, so the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -1,8 +1,8 @@
 // Quitting while a script is busy (waiting in input(), asleep, in a long loop of C code, in a numpy
-// loop on the BLAS threads, waiting for a thread of its own) or while the completion engine warms up:
-// the process ends at once and what the user typed is on disk. Each case is the app started afresh in
-// a process of its own, as main() starts it, with its own app home; the user types, then closes the
-// window or the desktop sends SIGTERM.
+// loop on the BLAS threads, waiting for a thread of its own, with a thread using OpenSSL) or while the
+// completion engine warms up: the process ends at once, without crashing, and what the user typed is on
+// disk. Each case is the app started afresh in a process of its own, as main() starts it, with its own
+// app home; the user types, then closes the window or the desktop sends SIGTERM.
 #include "LaunchHarness.h"
 
 #include "Doc/PyEditorView.h"
@@ -46,6 +46,12 @@ const QuitCase quitCases[] = {
     {"own thread", "import threading, time\nthreading.Thread(target=time.sleep, args=(600,)).start()\nprint('ready')\n",
      Busy::PrintedReady, Quit::ClosingTheWindow},
     {"completion warm-up", "x = 1\n", Busy::WarmingUpCompletion, Quit::ClosingTheWindow},
+    // A thread of the script keeps OpenSSL busy, whose exit-time clean-up would free what it uses.
+    {"OpenSSL thread",
+     "import ssl, threading\n"
+     "def contexts_for_ever():\n    while True:\n        ssl.create_default_context()\n"
+     "threading.Thread(target=contexts_for_ever).start()\nprint('ready')\n",
+     Busy::PrintedReady, Quit::ClosingTheWindow},
 };
 
 // The name of the environment variable that makes this program the app of one case.

@@ -2,6 +2,8 @@
 // so that no test touches the user's files.
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +13,17 @@ int main(int argc, char** argv)
     // itself up as in the app: when linked in, while the application is made; else at the first web view.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("TIDEWELL_HOME"))
-        qputenv("TIDEWELL_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QTemporaryDir home;
+        if (qEnvironmentVariableIsEmpty("TIDEWELL_HOME"))
+            qputenv("TIDEWELL_HOME", home.path().toUtf8());
+        QApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    // As the app's main() does: an interpreter started here still runs its threads, which the exit
+    // handlers and static destructors would pull state from under.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
