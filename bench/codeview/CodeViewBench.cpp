@@ -175,6 +175,28 @@ void realWindowFigures(QWidget& window, kit::CodeView& view, const QString& sour
     benchkeys::printIdleFigures(typist, path, "real window");
 }
 
+// One line of a megabyte (data pasted into a script, say), on screen as it comes in: until every part
+// is in and coloured, and the longest the event loop stood still meanwhile.
+void oneLongLine(kit::CodeView& view)
+{
+    QString line = QStringLiteral("data = [");
+    while (line.size() < 1000000)
+        line += QStringLiteral("12345, 'abc', ");
+    line += u']';
+    QElapsedTimer timer;
+    double whole = 0;
+    const double stall = benchkeys::longestStall([&] {
+        timer.start();
+        view.setText(line);
+        while (view.isColouring() || view.textView()->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        whole = ms(timer);
+    });
+    std::printf("one line of %lld units: in and coloured %.1f ms, longest stall %.1f ms\n",
+                static_cast<long long>(line.size()), whole, stall);
+    view.setText(QString());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,6 +224,7 @@ int main(int argc, char** argv)
         offscreenFigures(*view, source);
         realWindowFigures(window, *view, source);
     }
+    oneLongLine(*view);
 
     // The console's use: long output appended at the end, and the last line rewritten.
     kit::TextView console(&window);

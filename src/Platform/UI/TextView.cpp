@@ -172,6 +172,10 @@ void TextView::loadPendingText(qint64 budgetMs) const
     {
         const QSignalBlocker quiet(layout);
         QTextCursor cursor(document());
+        // In one edit block the cursor's x is not worked out after each move and insertion: that lays
+        // out the whole last line, and a long line coming in part by part would be laid out again for
+        // every part.
+        cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
         while (m_pendingFrom < m_pendingText.size() && (budgetMs < 0 || clock.elapsed() < budgetMs)) {
             const qsizetype from = m_pendingFrom;
@@ -184,6 +188,7 @@ void TextView::loadPendingText(qint64 budgetMs) const
             self->m_pendingFrom = end;
             cursor.insertText(part);
         }
+        cursor.endEditBlock();
     }
     --self->m_internalChanges;
     const bool done = m_pendingFrom >= m_pendingText.size();
