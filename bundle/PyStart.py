@@ -10,9 +10,6 @@ _loop = r"""%@"""
 if not os.path.isfile(_loop):
     _loop = os.path.join(os.environ.get("PYTHONHOME", ""), "REPL.py")
 
-# Figures are drawn without a window; plt.show() sends them to the console.
-os.environ["MPLBACKEND"] = "module://ferncliff.mpl_backend"
-
 
 def _documents_folder():
     home = os.environ.get("TIDEWELL_HOME")

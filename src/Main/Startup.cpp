@@ -43,7 +43,9 @@ void startInterpreter(int argc, char** argv)
     // 2. The bundle.
     const QString bundlePath = kit::Bundle::main().bundlePath();
 
-    // 3. The environment that the interpreter reads.
+    // 3. The environment that the interpreter reads. It is all set here, before the interpreter thread
+    // starts: setting a variable while another thread reads one (Qt and fontconfig do, as the first
+    // window is made) can free the table under the reader.
     putEnvironment(QStringLiteral("PYTHONOPTIMIZE="));
     putEnvironment(QStringLiteral("PYTHONDONTWRITEBYTECODE=1"));
     putEnvironment(QStringLiteral("TMP=") + kit::FileManager::temporaryPath());
@@ -54,6 +56,8 @@ void startInterpreter(int argc, char** argv)
                                  resourcePathOrMissing(QStringLiteral("site-packages3")),
                                  resourcePathOrMissing(QStringLiteral("python37"))}
                          .join(u':'));
+    // Figures are drawn without a window; plt.show() sends them to the console.
+    putEnvironment(QStringLiteral("MPLBACKEND=module://ferncliff.mpl_backend"));
 
     // Steps 4 to 7 use the classic embedding calls, deprecated in 3.11 but still complete.
 #pragma GCC diagnostic push

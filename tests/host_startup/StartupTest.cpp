@@ -35,7 +35,7 @@ ctypes.pythonapi.PyGILState_Check.restype = ctypes.c_int
 held = ctypes.pythonapi.PyGILState_Check()
 state = ctypes.pythonapi.PyGILState_Ensure()
 ctypes.pythonapi.PyGILState_Release(state)
-names = ['PYTHONOPTIMIZE', 'PYTHONDONTWRITEBYTECODE', 'TMP', 'PYTHONHOME', 'PYTHONPATH']
+names = ['PYTHONOPTIMIZE', 'PYTHONDONTWRITEBYTECODE', 'TMP', 'PYTHONHOME', 'PYTHONPATH', 'MPLBACKEND']
 report = {
     'argv': sys.argv, 'path0': sys.path[0], 'loop': LOOP_PATH, 'percent': PERCENT,
     'environment': {name: os.environ.get(name) for name in names},
@@ -113,6 +113,7 @@ TEST(Startup, TheInterpreterThreadRunsTheTemplateWithTheLoopsPath)
     // Four entries in order, the missing folder standing as a text that names no folder.
     EXPECT_EQ(environment["PYTHONPATH"].toString(),
               bundle + "/site-packages1:(null):" + bundle + "/site-packages3:" + bundle + "/python37");
+    EXPECT_EQ(environment["MPLBACKEND"].toString(), "module://ferncliff.mpl_backend");
     EXPECT_EQ(report["prefix"].toString(), bundle);
 
     EXPECT_EQ(report["argv"].toVariant().toStringList(),
