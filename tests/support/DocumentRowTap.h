@@ -1,10 +1,8 @@
 #pragma once
 // A click on a document browser's row, where a user's finger lands.
 #include "Doc/DocumentTableView.h"
-#include "Platform/UI/TableView.h"
+#include "TableRowTap.h"
 
-#include <QCoreApplication>
-#include <QTest>
 #include <algorithm>
 
 namespace testtaps {
@@ -16,15 +14,7 @@ inline bool tapRowNamed(DocumentTableView* browser, const QString& name)
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const DirInfo& e) { return e.name == name; });
     if (found == entries.end())
         return false;
-    kit::TableView* table = browser->tableView();
-    const kit::IndexPath row{0, int(found - entries.begin())};
-    table->scrollToRow(row, kit::TableView::ScrollPosition::Middle, false);
-    QCoreApplication::processEvents();
-    const QPoint point = table->rectForRow(row).translated(0, -table->contentOffset()).center();
-    QWidget* target = table->viewport()->childAt(point);
-    if (!target)
-        target = table->viewport();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(table->viewport(), point));
+    tapRow(browser->tableView(), int(found - entries.begin()));
     return true;
 }
 
