@@ -2,8 +2,9 @@
 // app home of its own, opens a 10,000-line script and then a file of 100,000 short lines from its
 // Documents tab; keys go through the X server (xdotool) and each is timed until the window's pixels
 // change. The code screen works as a user has it: editor, key bar, completion bar, autosave and
-// completion requests answered by jedi through the embedded interpreter. IDLE gets the same file and
-// the same keys. Each figure is the median of the rounds.
+// completion requests answered by jedi through the embedded interpreter. Qt's own plain text editor
+// (the floor for a Qt program here) and IDLE get the same file and the same keys. Each figure is the
+// median of the rounds.
 // Run by hand: DISPLAY=:99 build/bench/app_keys_bench [ROUNDS] [PAUSE_MS]
 #include "BenchScripts.h"
 #include "IdlePeer.h"
@@ -14,8 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -77,24 +80,27 @@ void toLine(Typist& typist, int line)
     Typist::settle(300);
 }
 
-// The rows around a line that a key there changes: where an "x" typed at its start shows (taken
-// away again), with room below for the line that a line break makes.
-QRect rowsOf(Typist& typist, const Editor& editor, int line)
+// The part of the window that the keys typed at the start of a line change: from where an "x" typed
+// there shows (taken away again), room for the typed text to its right and for the line that a line
+// break makes below. It is the same size in every editor, so that the grabs that look for a change
+// cost each editor the same, and little.
+constexpr QSize typingAreaSize(360, 96);
+
+QRect typingAreaOf(Typist& typist, const Editor& editor, int line)
 {
     toLine(typist, line);
-    const QRect glyph = benchkeys::changedStrip(typist, editor.window, editor.whole, "x");
+    const QRect glyph = benchkeys::changedByKey(typist, editor.window, editor.whole, "x");
     typist.command("key BackSpace");
     Typist::settle(500);
     if (glyph.isEmpty())
         return {};
-    return QRect(editor.whole.x(), glyph.y() - glyph.height(), editor.whole.width(), glyph.height() * 5)
-        .intersected(editor.whole);
+    return QRect(glyph.topLeft() - QPoint(8, 12), typingAreaSize).intersected(editor.whole);
 }
 
 std::vector<Round> typeRounds(Typist& typist, const Editor& editor, int rounds, int pauseMs)
 {
-    const QRect typingRows = rowsOf(typist, editor, typingLine);
-    const QRect quoteRows = rowsOf(typist, editor, quoteLine);
+    const QRect typingRows = typingAreaOf(typist, editor, typingLine);
+    const QRect quoteRows = typingAreaOf(typist, editor, quoteLine);
     if (typingRows.isEmpty() || quoteRows.isEmpty())
         return {};
     std::vector<Round> out;
@@ -255,6 +261,42 @@ bool waitUntil(Predicate done, int timeoutMs)
     return false;
 }
 
+// Qt's own plain text editor on the file, in a process of its own: the floor that Qt and the X server
+// set for a key, printed beside the app.
+int runPlainEditor(const QString& path)
+{
+    QApplication::setCursorFlashTime(0);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QPlainTextEdit editor;
+    editor.setPlainText(QString::fromUtf8(file.readAll()));
+    editor.setWindowTitle(QFileInfo(path).fileName());
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.resize(1000, 700);
+    editor.show();
+    return QApplication::exec();
+}
+
+std::vector<Round> plainEditorRounds(const QString& path, int rounds, int pauseMs)
+{
+    QProcess peer;
+    peer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--plain-editor"), path});
+    if (!peer.waitForStarted(5000))
+        return {};
+    std::vector<Round> out;
+    if (const std::optional<WId> window = windowOf(peer.processId())) {
+        Typist::settle(1000);
+        Typist typist;
+        typist.focus(*window);
+        out = typeRounds(typist, {"Qt", *window, QRect(QPoint(0, 0), sizeOf(*window)), "BackSpace BackSpace BackSpace"},
+                         rounds, pauseMs);
+    }
+    peer.kill();
+    peer.waitForFinished(3000);
+    return out;
+}
+
 void benchFile(const QString& title, const QString& name, const QByteArray& script, int rounds, int pauseMs)
 {
     std::printf("%s (%s, %lld bytes):\n", qPrintable(title), qPrintable(name), static_cast<long long>(script.size()));
@@ -305,6 +347,7 @@ void benchFile(const QString& title, const QString& name, const QByteArray& scri
     if (!copy.open(QIODevice::WriteOnly) || copy.write(script) != script.size())
         return;
     copy.close();
+    printRounds("Qt plain", plainEditorRounds(path, rounds, pauseMs));
     if (const auto why = benchkeys::idleUnavailable()) {
         std::printf("  IDLE:    skipped: %s\n", qPrintable(*why));
         return;
@@ -325,6 +368,10 @@ void benchFile(const QString& title, const QString& name, const QByteArray& scri
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--plain-editor") == 0) {
+        QApplication application(argc, argv);
+        return runPlainEditor(QString::fromLocal8Bit(argv[2]));
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("skipped: no X display (set DISPLAY, for example to an Xvfb server's)\n");
         return 0;

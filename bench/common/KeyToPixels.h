@@ -44,18 +44,25 @@ inline QImage grab(WId window, const QRect& region)
 }
 
 // The smallest rectangle that holds every pixel in which two same-sized images differ (empty when they
-// are alike).
+// are alike). Rows are compared whole first, so that it costs little beside a grab.
 inline QRect changedArea(const QImage& a, const QImage& b)
 {
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
     int left = a.width(), right = -1, top = a.height(), bottom = -1;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* one = reinterpret_cast<const quint32*>(first.constScanLine(y));
+        const auto* other = reinterpret_cast<const quint32*>(second.constScanLine(y));
+        if (std::equal(one, one + a.width(), other))
+            continue;
+        top = std::min(top, y);
+        bottom = y;
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
+            if (one[x] != other[x]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
             }
+    }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
@@ -99,10 +106,13 @@ public:
         while (clock.elapsed() < timeoutMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             const QImage now = grab(window, region);
+            // The key showed when the grab that sees it came back; telling a caret's blink from it
+            // afterwards is not part of the time.
+            const double shownMs = double(clock.nsecsElapsed()) / 1e6;
             if (now != before
                 && (m_narrowestChange <= 1 || now.size() != before.size()
                     || changedArea(now, before).width() >= m_narrowestChange))
-                return double(clock.nsecsElapsed()) / 1e6;
+                return shownMs;
         }
         return -1;
     }
@@ -151,9 +161,9 @@ double longestStall(Work work)
 
 namespace benchkeys {
 
-// The strip of the window that a key changes: where the pixels differ after one untimed press, as
-// wide as the window. Empty when nothing changed within a second.
-inline QRect changedStrip(Typist& typist, WId window, const QRect& whole, const QByteArray& keysym)
+// Where the pixels of the window differ after one untimed press, in the window's coordinates. Empty
+// when nothing changed within a second.
+inline QRect changedByKey(Typist& typist, WId window, const QRect& whole, const QByteArray& keysym)
 {
     const QImage before = grab(window, whole);
     typist.command("key " + keysym);
@@ -161,10 +171,16 @@ inline QRect changedStrip(Typist& typist, WId window, const QRect& whole, const 
     const QImage after = grab(window, whole);
     if (after.size() != before.size())
         return {};
-    const QRect changed = changedArea(after, before);
+    return changedArea(after, before).translated(whole.topLeft());
+}
+
+// The strip of the window that a key changes, as wide as the window.
+inline QRect changedStrip(Typist& typist, WId window, const QRect& whole, const QByteArray& keysym)
+{
+    const QRect changed = changedByKey(typist, window, whole, keysym);
     if (changed.isEmpty())
         return {};
-    return QRect(whole.x(), whole.y() + changed.y(), whole.width(), changed.height());
+    return QRect(whole.x(), changed.y(), whole.width(), changed.height());
 }
 
 struct KeyFigures {
