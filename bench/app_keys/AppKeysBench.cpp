@@ -59,7 +59,6 @@ QByteArray keysym(QChar c)
 // One editor under test: its window, and the keys that take the """ case away again (the app pairs
 // quotes and leaves a closing one after the caret; IDLE does not).
 struct Editor {
-    const char* name;
     WId window;
     QRect whole;
     QByteArray undoQuotes;
@@ -289,7 +288,7 @@ std::vector<Round> plainEditorRounds(const QString& path, int rounds, int pauseM
         Typist::settle(1000);
         Typist typist;
         typist.focus(*window);
-        out = typeRounds(typist, {"Qt", *window, QRect(QPoint(0, 0), sizeOf(*window)), "BackSpace BackSpace BackSpace"},
+        out = typeRounds(typist, {*window, QRect(QPoint(0, 0), sizeOf(*window)), "BackSpace BackSpace BackSpace"},
                          rounds, pauseMs);
     }
     peer.kill();
@@ -331,7 +330,7 @@ void benchFile(const QString& title, const QString& name, const QByteArray& scri
         Typist::settle(3000); // the code screen colours the file
         typist.command("mousemove --window " + QByteArray::number(quint64(app.window())) + " 400 300 click 1");
         Typist::settle(500);
-        const Editor editor{"Tidewell", app.window(), QRect(QPoint(0, 0), sizeOf(app.window())),
+        const Editor editor{app.window(), QRect(QPoint(0, 0), sizeOf(app.window())),
                             "BackSpace BackSpace BackSpace Delete"};
         ours = typeRounds(typist, editor, rounds, pauseMs);
         Typist::settle(2500); // the autosave after the typing stops
@@ -360,7 +359,7 @@ void benchFile(const QString& title, const QString& name, const QByteArray& scri
     }
     Typist typist;
     typist.focus(idle.window());
-    printRounds("IDLE", typeRounds(typist, {"IDLE", idle.window(), idle.region(), "BackSpace BackSpace BackSpace"},
+    printRounds("IDLE", typeRounds(typist, {idle.window(), idle.region(), "BackSpace BackSpace BackSpace"},
                                    rounds, pauseMs));
 }
 
